@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/foundation/Value.h"
+
+#include <QString>
+
+namespace plat {
+
+// The application bundle: its resources folder (resources/ in the build tree, or
+// <prefix>/share/velloro-sms/resources when installed; $VELLORO_SMS_RESOURCES wins), its
+// settings (Info.plist) and its localized strings (Qt translation files under
+// translations/, English text as the key).
+class Bundle {
+public:
+    static Bundle& mainBundle();
+
+    QString resourcePath() const;
+    // Full path of NAME.TYPE in the resources (TYPE may be empty, or NAME may carry it), or an
+    // empty string when there is no such file.
+    QString pathForResource(const QString& name, const QString& type) const;
+    // Info.plist as a dictionary (empty when missing or unreadable, with an error in the log).
+    const Value& infoDictionary() const;
+    Value objectForInfoDictionaryKey(const QString& key) const;
+
+    // The translation of key for the current locale (LANG/LC_ALL/LC_MESSAGES); a missing entry
+    // gives value when it is not empty, else the key itself. table is ignored (one table).
+    QString localizedStringForKey(const QString& key, const QString& value = QString(),
+                                  const QString& table = QString()) const;
+
+    // Tests: point the bundle elsewhere / load the translations again for the current locale.
+    void setResourcePath(const QString& path);
+    void reload();
+
+private:
+    Bundle();
+    struct Private;
+    Private* d; // lives for the process
+};
+
+// The lookup every screen uses: the English text as the key, "" as the default, no table.
+inline QString localized(const char* key) {
+    return Bundle::mainBundle().localizedStringForKey(QString::fromUtf8(key), QString(), QString());
+}
+
+} // namespace plat

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace plat {
+
+class FileManager {
+public:
+    static bool fileExistsAtPath(const QString& path);
+    // Writes a temporary file in the same folder, flushes it to disk, then renames it over
+    // the path, so a reader finds the old file whole or the new one whole. The file is 0600.
+    // False, with an error in the log naming the path and the reason, when any step failed.
+    static bool writeAtomically(const QString& path, const QByteArray& bytes);
+    // Makes the folder and its missing parents, each 0700. False with an error in the log.
+    static bool makePrivateDirectory(const QString& path);
+};
+
+// The application's container: --container DIR, else $VELLORO_SMS_CONTAINER, else
+// $XDG_DATA_HOME/velloro-sms (~/.local/share/velloro-sms).
+class Container {
+public:
+    static QString path();
+    static void setPath(const QString& path);  // from --container; empty goes back to the default
+    // <container>/Documents, made (0700) on first use.
+    static QString documentsDirectory();
+    // <container>/NAME, made (0700) on first use.
+    static QString subdirectory(const QString& name);
+};
+
+// The Documents directory of the user domain, first entry (the application's search-path call).
+QString documentDirectoryPath();
+// path + "/" + component, as a path component is appended.
+QString stringByAppendingPathComponent(const QString& path, const QString& component);
+
+} // namespace plat

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/foundation/Value.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace plat {
+
+// Property-list files through libplist's C API.
+class PropertyList {
+public:
+    // The XML encoding: declaration, doctype, <plist version="1.0">, dates in UTC as ISO 8601
+    // whole seconds, strings with the XML escapes, an empty array as <array/>.
+    static QByteArray toXml(const Value& root);
+
+    // Any encoding libplist reads (XML, binary, OpenStep, JSON); none when the bytes are not a
+    // property list.
+    static std::optional<Value> fromData(const QByteArray& bytes);
+    static std::optional<Value> readFile(const QString& path);
+
+    // A file whose root is an array; none when it cannot be read or its root is not an array.
+    static std::optional<Array> readArrayFile(const QString& path);
+
+    // The XML encoding of the whole value, written atomically (FileManager::writeAtomically).
+    // False, with an error in the log, when it could not be written; the old file stays whole.
+    static bool writeFile(const Value& root, const QString& path);
+};
+
+} // namespace plat
