@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace plat {
 
 // The application bundle: its resources folder (resources/ in the build tree, or
@@ -31,10 +33,14 @@ public:
     void setResourcePath(const QString& path);
     void reload();
 
+    ~Bundle();
+    Bundle(const Bundle&) = delete;
+    Bundle& operator=(const Bundle&) = delete;
+
 private:
     Bundle();
     struct Private;
-    Private* d; // lives for the process
+    std::unique_ptr<Private> d;
 };
 
 // The lookup every screen uses: the English text as the key, "" as the default, no table.

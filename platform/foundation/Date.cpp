@@ -9,9 +9,9 @@ namespace {
 
 struct ClockState {
     std::mutex mutex;
-    double offset = 0.0;     // added to the system clock while running
+    double offset = 0.0; // added to the system clock while running
     bool frozen = false;
-    double frozenAt = 0.0;   // the time while frozen
+    double frozenAt = 0.0; // the time while frozen
 };
 
 ClockState& state() {

@@ -18,7 +18,9 @@ public:
     double unixSeconds() const { return m_seconds; }
     bool isValid() const { return m_seconds == m_seconds; }
     // This instant minus the other, in seconds.
-    TimeInterval timeIntervalSinceDate(const Date& other) const { return m_seconds - other.m_seconds; }
+    TimeInterval timeIntervalSinceDate(const Date& other) const {
+        return m_seconds - other.m_seconds;
+    }
     Date addingTimeInterval(TimeInterval seconds) const { return Date(m_seconds + seconds); }
 
     friend bool operator==(const Date& a, const Date& b) { return a.m_seconds == b.m_seconds; }
@@ -33,13 +35,15 @@ private:
 class Clock {
 public:
     static Date now();
-    static void set(const Date& now);        // from here it runs on
+    static void set(const Date& now); // from here it runs on
     static void advance(TimeInterval seconds);
-    static void freeze(const Date& now);     // stands still until set(), advance() moves it
-    static void reset();                     // back to the system clock, running
+    static void freeze(const Date& now); // stands still until set(), advance() moves it
+    static void reset();                 // back to the system clock, running
     static bool isFrozen();
 };
 
-inline Date Date::now() { return Clock::now(); }
+inline Date Date::now() {
+    return Clock::now();
+}
 
 } // namespace plat

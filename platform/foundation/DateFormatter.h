@@ -49,7 +49,7 @@ public:
     void setDateStyle(DateFormatterStyle style);
     void setTimeStyle(DateFormatterStyle style);
 
-    QString stringFromDate(const Date& date) const;   // empty for a NaN date
+    QString stringFromDate(const Date& date) const; // empty for a NaN date
     std::optional<Date> dateFromString(const QString& text) const;
 
     static QString localizedStringFromDate(const Date& date, DateFormatterStyle dateStyle,

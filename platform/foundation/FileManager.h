@@ -21,7 +21,7 @@ public:
 class Container {
 public:
     static QString path();
-    static void setPath(const QString& path);  // from --container; empty goes back to the default
+    static void setPath(const QString& path); // from --container; empty goes back to the default
     // <container>/Documents, made (0700) on first use.
     static QString documentsDirectory();
     // <container>/NAME, made (0700) on first use.

@@ -3,6 +3,7 @@
 #include "platform/foundation/Object.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>

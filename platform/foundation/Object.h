@@ -19,6 +19,8 @@ public:
 template <class T> std::shared_ptr<T> retained(T* object) {
     return std::static_pointer_cast<T>(object->shared_from_this());
 }
-template <class T> std::weak_ptr<T> weakly(T* object) { return retained(object); }
+template <class T> std::weak_ptr<T> weakly(T* object) {
+    return retained(object);
+}
 
 } // namespace plat

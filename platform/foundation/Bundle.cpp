@@ -1,0 +1,182 @@
+#include "platform/foundation/Bundle.h"
+
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/PropertyList.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTranslator>
+
+#include <memory>
+#include <mutex>
+
+namespace plat {
+namespace {
+
+const char* const kTranslationContext = "Velloro";
+
+QString environment(const char* name) {
+    return QString::fromLocal8Bit(qgetenv(name));
+}
+
+QString defaultResourcePath() {
+    const QString fromEnvironment = environment("VELLORO_SMS_RESOURCES");
+    if (!fromEnvironment.isEmpty())
+        return QDir::cleanPath(QDir(fromEnvironment).absolutePath());
+    const QString buildTree = QStringLiteral(VELLORO_RESOURCES_BUILD_DIR);
+    if (QFileInfo(buildTree).isDir())
+        return buildTree;
+    return QStringLiteral(VELLORO_RESOURCES_INSTALL_DIR);
+}
+
+// The messages locale as POSIX picks it: LC_ALL, then LC_MESSAGES, then LANG; "de_DE.UTF-8"
+// gives "de_DE". Empty for the C locale.
+QString messagesLocale() {
+    QString name;
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        name = environment(variable);
+        if (!name.isEmpty())
+            break;
+    }
+    const qsizetype cut = name.indexOf(QRegularExpression(QStringLiteral("[.@]")));
+    if (cut >= 0)
+        name.truncate(cut);
+    if (name == QStringLiteral("C") || name == QStringLiteral("POSIX"))
+        return QString();
+    return name;
+}
+
+} // namespace
+
+struct Bundle::Private {
+    mutable std::mutex mutex;
+    QString resourcePath;
+    bool explicitPath = false;
+    Value info;
+    std::unique_ptr<QTranslator> translator;
+
+    void load() {
+        if (!explicitPath)
+            resourcePath = defaultResourcePath();
+        loadInfo();
+        loadTranslations();
+    }
+
+    void loadInfo() {
+        info = Value(Dictionary{});
+        const QString file = resourcePath + QStringLiteral("/Info.plist");
+        if (!FileManager::fileExistsAtPath(file)) {
+            logError(QStringLiteral("the bundle has no settings file %1").arg(file));
+            return;
+        }
+        std::optional<Value> read = PropertyList::readFile(file);
+        if (!read || !read->isDictionary()) {
+            logError(QStringLiteral("the bundle settings %1 are not a dictionary").arg(file));
+            return;
+        }
+        info = std::move(*read);
+    }
+
+    void loadTranslations() {
+        translator.reset();
+        const QString locale = messagesLocale();
+        if (locale.isEmpty())
+            return;
+        const QString folder = resourcePath + QStringLiteral("/translations");
+        QStringList candidates{locale};
+        const qsizetype underscore = locale.indexOf(u'_');
+        if (underscore > 0)
+            candidates.append(locale.left(underscore));
+        for (const QString& candidate : candidates) {
+            const QString file =
+                folder + QStringLiteral("/velloro_") + candidate + QStringLiteral(".qm");
+            if (!QFileInfo(file).isFile())
+                continue;
+            auto t = std::make_unique<QTranslator>();
+            if (t->load(file)) {
+                translator = std::move(t);
+                return;
+            }
+            logError(QStringLiteral("cannot read the translations %1").arg(file));
+        }
+        // No file for this language: English, the keys themselves, is what the user reads.
+    }
+};
+
+Bundle::Bundle() : d(std::make_unique<Private>()) {
+    d->load();
+}
+
+Bundle::~Bundle() = default;
+
+Bundle& Bundle::mainBundle() {
+    static Bundle bundle;
+    return bundle;
+}
+
+QString Bundle::resourcePath() const {
+    std::lock_guard lock(d->mutex);
+    return d->resourcePath;
+}
+
+QString Bundle::pathForResource(const QString& name, const QString& type) const {
+    if (name.isEmpty())
+        return QString();
+    const QString fileName = type.isEmpty() ? name : name + u'.' + type;
+    const QString root = resourcePath();
+    const QString direct = root + u'/' + fileName;
+    if (QFileInfo(direct).isFile())
+        return direct;
+    if (fileName.contains(u'/'))
+        return QString();
+    // Resources are sorted into folders by kind (images, sounds, interface, ...).
+    const QStringList folders = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& folder : folders) {
+        const QString candidate = root + u'/' + folder + u'/' + fileName;
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    }
+    return QString();
+}
+
+const Value& Bundle::infoDictionary() const {
+    std::lock_guard lock(d->mutex);
+    return d->info;
+}
+
+Value Bundle::objectForInfoDictionaryKey(const QString& key) const {
+    std::lock_guard lock(d->mutex);
+    return d->info[key];
+}
+
+QString Bundle::localizedStringForKey(const QString& key, const QString& value,
+                                      const QString& table) const {
+    Q_UNUSED(table);
+    {
+        std::lock_guard lock(d->mutex);
+        if (d->translator) {
+            const QByteArray source = key.toUtf8();
+            const QString translated =
+                d->translator->translate(kTranslationContext, source.constData());
+            if (!translated.isEmpty())
+                return translated;
+        }
+    }
+    return value.isEmpty() ? key : value;
+}
+
+void Bundle::setResourcePath(const QString& path) {
+    std::lock_guard lock(d->mutex);
+    d->explicitPath = !path.isEmpty();
+    d->resourcePath = path;
+    d->load();
+}
+
+void Bundle::reload() {
+    std::lock_guard lock(d->mutex);
+    d->load();
+}
+
+} // namespace plat

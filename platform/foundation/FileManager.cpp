@@ -1,0 +1,212 @@
+#include "platform/foundation/FileManager.h"
+
+#include "platform/foundation/Log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plat {
+namespace {
+
+QString reason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The folder a path lies in, as it is written ("." for a bare name).
+QString folderOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0)
+        return QStringLiteral(".");
+    if (slash == 0)
+        return QStringLiteral("/");
+    return path.left(slash);
+}
+
+bool writeWhole(int fd, const QByteArray& bytes) {
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<std::size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+struct ContainerState {
+    std::mutex mutex;
+    QString explicitPath;
+};
+
+ContainerState& containerState() {
+    static ContainerState s;
+    return s;
+}
+
+QString environment(const char* name) {
+    return QString::fromLocal8Bit(qgetenv(name));
+}
+
+} // namespace
+
+bool FileManager::fileExistsAtPath(const QString& path) {
+    if (path.isEmpty())
+        return false;
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+bool FileManager::writeAtomically(const QString& path, const QByteArray& bytes) {
+    if (path.isEmpty()) {
+        logError(QStringLiteral("cannot write a file without a path"));
+        return false;
+    }
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray folder = QFile::encodeName(folderOf(path));
+    const QString name = path.mid(path.lastIndexOf(u'/') + 1);
+    QByteArray temporary = folder + "/." + QFile::encodeName(name) + ".XXXXXX";
+
+    auto fail = [&](const QString& step, int error) {
+        logError(QStringLiteral("cannot write %1: %2: %3").arg(path, step, reason(error)));
+        return false;
+    };
+
+    // mkstemp makes the file 0600 whatever the umask, which is what a private list wants.
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return fail(QStringLiteral("temporary file"), errno);
+    auto discard = [&](const QString& step, int error) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return fail(step, error);
+    };
+    if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0)
+        return discard(QStringLiteral("permissions"), errno);
+    if (!writeWhole(fd, bytes))
+        return discard(QStringLiteral("write"), errno);
+    if (::fsync(fd) != 0)
+        return discard(QStringLiteral("flush"), errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return fail(QStringLiteral("close"), error);
+    }
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return fail(QStringLiteral("rename"), error);
+    }
+    // The rename itself lasts across a power cut only once the folder is flushed too.
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+bool FileManager::makePrivateDirectory(const QString& path) {
+    if (path.isEmpty()) {
+        logError(QStringLiteral("cannot make a folder without a path"));
+        return false;
+    }
+    const QString clean = QDir::cleanPath(path);
+    // Each missing folder from the top down, so that every one we make is 0700.
+    QStringList missing;
+    QString walk = clean;
+    while (!walk.isEmpty() && !fileExistsAtPath(walk)) {
+        missing.prepend(walk);
+        const QString parent = folderOf(walk);
+        if (parent == walk || parent == QStringLiteral("."))
+            break;
+        walk = parent;
+    }
+    for (const QString& folder : missing) {
+        const QByteArray encoded = QFile::encodeName(folder);
+        if (::mkdir(encoded.constData(), S_IRWXU) != 0 && errno != EEXIST) {
+            logError(QStringLiteral("cannot make folder %1: %2").arg(folder, reason(errno)));
+            return false;
+        }
+        ::chmod(encoded.constData(), S_IRWXU); // the umask may have taken bits away
+    }
+    struct stat st {};
+    if (::stat(QFile::encodeName(clean).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        logError(QStringLiteral("cannot make folder %1: %2").arg(clean, reason(ENOTDIR)));
+        return false;
+    }
+    return true;
+}
+
+QString Container::path() {
+    {
+        auto& s = containerState();
+        std::lock_guard lock(s.mutex);
+        if (!s.explicitPath.isEmpty())
+            return s.explicitPath;
+    }
+    const QString fromEnvironment = environment("VELLORO_SMS_CONTAINER");
+    if (!fromEnvironment.isEmpty())
+        return QDir::cleanPath(QDir(fromEnvironment).absolutePath());
+    QString dataHome = environment("XDG_DATA_HOME");
+    if (dataHome.isEmpty() || !QDir::isAbsolutePath(dataHome)) // relative values are ignored
+        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir::cleanPath(dataHome + QStringLiteral("/velloro-sms"));
+}
+
+void Container::setPath(const QString& path) {
+    auto& s = containerState();
+    std::lock_guard lock(s.mutex);
+    s.explicitPath = path.isEmpty() ? QString() : QDir::cleanPath(QDir(path).absolutePath());
+}
+
+QString Container::subdirectory(const QString& name) {
+    const QString folder = path() + u'/' + name;
+    if (!FileManager::fileExistsAtPath(folder))
+        FileManager::makePrivateDirectory(folder);
+    return folder;
+}
+
+QString Container::documentsDirectory() {
+    return subdirectory(QStringLiteral("Documents"));
+}
+
+QString documentDirectoryPath() {
+    return Container::documentsDirectory();
+}
+
+QString stringByAppendingPathComponent(const QString& path, const QString& component) {
+    QString joined;
+    if (path.isEmpty())
+        joined = component;
+    else if (component.isEmpty())
+        joined = path;
+    else
+        joined = path + u'/' + component;
+    // Runs of slashes become one, and a trailing slash goes, as path components are joined.
+    QString out;
+    out.reserve(joined.size());
+    for (QChar c : joined) {
+        if (c == u'/' && out.endsWith(u'/'))
+            continue;
+        out += c;
+    }
+    if (out.size() > 1 && out.endsWith(u'/'))
+        out.chop(1);
+    return out;
+}
+
+} // namespace plat

@@ -1,0 +1,418 @@
+#include "platform/foundation/PropertyList.h"
+
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/Log.h"
+
+#include <QFile>
+
+#include <plist/plist.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+
+namespace plat {
+namespace {
+
+// libplist counts dates from 2001-01-01T00:00:00Z.
+constexpr double kEpochOffset = 978307200.0;
+
+// Nesting deeper than this is no list the application wrote; refusing it keeps the
+// conversion's recursion bounded whatever a file holds.
+constexpr int kMaxDepth = 256;
+
+struct PlistFree {
+    void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
+};
+using Node = std::unique_ptr<void, PlistFree>;
+
+// ---- dates as ISO 8601 text, for the instants libplist's 32-bit interface cannot carry ----
+
+std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+void civilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
+    z += 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2);
+}
+
+QByteArray isoText(double unixSeconds) {
+    const auto whole = static_cast<std::int64_t>(std::floor(unixSeconds));
+    std::int64_t days = whole / 86400;
+    std::int64_t rest = whole % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --days;
+    }
+    std::int64_t year = 0;
+    unsigned month = 0, day = 0;
+    civilFromDays(days, year, month, day);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%s%04lld-%02u-%02uT%02lld:%02lld:%02lldZ",
+                  year < 0 ? "-" : "", static_cast<long long>(std::llabs(year)), month, day,
+                  static_cast<long long>(rest / 3600), static_cast<long long>(rest % 3600 / 60),
+                  static_cast<long long>(rest % 60));
+    return QByteArray(buffer);
+}
+
+// "[-]Y...-MM-DDTHH:MM:SS[.fff]Z": whole seconds; a fraction is dropped.
+std::optional<double> parseIsoText(const QByteArray& text) {
+    const QByteArray t = text.trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < t.size() && t[i] == '-') {
+        negative = true;
+        ++i;
+    }
+    auto number = [&](int minDigits, int maxDigits, std::int64_t& out) {
+        int digits = 0;
+        out = 0;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9' && digits < maxDigits) {
+            out = out * 10 + (t[i] - '0');
+            ++i;
+            ++digits;
+        }
+        return digits >= minDigits;
+    };
+    auto expect = [&](char c) {
+        if (i < t.size() && t[i] == c) {
+            ++i;
+            return true;
+        }
+        return false;
+    };
+    std::int64_t year, month, day, hour, minute, second;
+    if (!number(1, 12, year) || !expect('-') || !number(2, 2, month) || !expect('-') ||
+        !number(2, 2, day) || !expect('T') || !number(2, 2, hour) || !expect(':') ||
+        !number(2, 2, minute) || !expect(':') || !number(2, 2, second))
+        return std::nullopt;
+    if (expect('.')) {
+        std::int64_t ignored;
+        if (!number(1, 18, ignored))
+            return std::nullopt;
+    }
+    if (!expect('Z') || i != t.size())
+        return std::nullopt;
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
+        return std::nullopt;
+    if (negative)
+        year = -year;
+    const std::int64_t days =
+        daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+    return static_cast<double>(days) * 86400.0 +
+           static_cast<double>(hour * 3600 + minute * 60 + second);
+}
+
+// ---- libplist to Value ----
+
+std::optional<Date> readDate(plist_t node) {
+    int32_t sec = 0, usec = 0;
+    plist_get_date_val(node, &sec, &usec);
+    if (sec != std::numeric_limits<int32_t>::min() && sec != std::numeric_limits<int32_t>::max()) {
+        double seconds = kEpochOffset + sec;
+        // The fraction comes without a sign; it only means something away from the epoch.
+        if (sec > 0)
+            seconds += usec / 1e6;
+        else if (sec < 0)
+            seconds -= usec / 1e6;
+        return Date::fromUnixSeconds(seconds);
+    }
+    // Beyond what fits in 32 bits of seconds: libplist still holds the instant, and writes it.
+    Node copy(plist_copy(node));
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(static_cast<plist_t>(copy.get()), &xml, &length);
+    if (!xml)
+        return std::nullopt;
+    const QByteArray text(xml, length);
+    plist_to_xml_free(xml);
+    const qsizetype open = text.indexOf("<date>");
+    const qsizetype close = text.indexOf("</date>");
+    if (open < 0 || close < open)
+        return std::nullopt;
+    const std::optional<double> seconds = parseIsoText(text.mid(open + 6, close - open - 6));
+    if (!seconds)
+        return std::nullopt;
+    return Date::fromUnixSeconds(*seconds);
+}
+
+std::optional<Value> toValue(plist_t node, int depth) {
+    if (!node || depth > kMaxDepth)
+        return std::nullopt;
+    switch (plist_get_node_type(node)) {
+    case PLIST_BOOLEAN: {
+        uint8_t b = 0;
+        plist_get_bool_val(node, &b);
+        return Value(b != 0);
+    }
+    case PLIST_UINT: {
+        uint64_t u = 0;
+        plist_get_uint_val(node, &u);
+        return Value(static_cast<std::int64_t>(u));
+    }
+    case PLIST_UID: {
+        uint64_t u = 0;
+        plist_get_uid_val(node, &u);
+        return Value(static_cast<std::int64_t>(u));
+    }
+    case PLIST_REAL: {
+        double d = 0;
+        plist_get_real_val(node, &d);
+        return Value(d);
+    }
+    case PLIST_STRING:
+    case PLIST_KEY: {
+        char* s = nullptr;
+        if (plist_get_node_type(node) == PLIST_STRING)
+            plist_get_string_val(node, &s);
+        else
+            plist_get_key_val(node, &s);
+        QString text = s ? QString::fromUtf8(s) : QString();
+        std::free(s);
+        if (text.isNull())
+            text = QString(""); // an empty string stays a string, never "nothing"
+        return Value(text);
+    }
+    case PLIST_DATE: {
+        std::optional<Date> date = readDate(node);
+        if (!date)
+            return std::nullopt;
+        return Value(*date);
+    }
+    case PLIST_DATA: {
+        uint64_t length = 0;
+        const char* p = plist_get_data_ptr(node, &length);
+        return Value(p ? QByteArray(p, static_cast<qsizetype>(length)) : QByteArray());
+    }
+    case PLIST_ARRAY: {
+        Array array;
+        const uint32_t count = plist_array_get_size(node);
+        array.reserve(count);
+        for (uint32_t i = 0; i < count; ++i) {
+            std::optional<Value> item = toValue(plist_array_get_item(node, i), depth + 1);
+            if (!item)
+                return std::nullopt;
+            array.push_back(std::move(*item));
+        }
+        return Value(std::move(array));
+    }
+    case PLIST_DICT: {
+        Dictionary dictionary;
+        plist_dict_iter it = nullptr;
+        plist_dict_new_iter(node, &it);
+        if (!it)
+            return Value(std::move(dictionary));
+        for (;;) {
+            char* key = nullptr;
+            plist_t item = nullptr;
+            plist_dict_next_item(node, it, &key, &item);
+            if (!item) {
+                std::free(key);
+                break;
+            }
+            const QString name = key ? QString::fromUtf8(key) : QString("");
+            std::free(key);
+            std::optional<Value> value = toValue(item, depth + 1);
+            if (!value) {
+                std::free(it);
+                return std::nullopt;
+            }
+            dictionary.emplace_back(name, std::move(*value));
+        }
+        std::free(it);
+        return Value(std::move(dictionary));
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// ---- Value to libplist ----
+
+// What libplist cannot be trusted to write as XML 1.0 (and Python's reader refuses) is
+// settled here: characters XML cannot hold become U+FFFD; instants outside libplist's 32-bit
+// date interface travel as marked strings that toXml turns into <date> elements afterwards.
+struct Encoder {
+    std::vector<QByteArray> farDates;
+    bool replacedCharacters = false;
+    QString failure;
+
+    static bool xmlAllows(char32_t c) {
+        return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+               (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+    }
+
+    QByteArray utf8(const QString& text) {
+        bool clean = true;
+        for (char32_t c : text.toUcs4())
+            if (!xmlAllows(c)) {
+                clean = false;
+                break;
+            }
+        if (clean)
+            return text.toUtf8();
+        replacedCharacters = true;
+        std::u32string out;
+        for (char32_t c : text.toUcs4())
+            out.push_back(xmlAllows(c) ? c : U'\uFFFD');
+        return QString::fromUcs4(out.data(), static_cast<qsizetype>(out.size())).toUtf8();
+    }
+
+    plist_t date(const Date& date) {
+        if (!date.isValid()) {
+            failure = QStringLiteral("a date that is not a number cannot be written");
+            return nullptr;
+        }
+        const double whole = std::floor(date.unixSeconds()); // fractions are dropped
+        if (std::abs(whole) > 3.0e17) {
+            failure = QStringLiteral("a date too far from now to be written");
+            return nullptr;
+        }
+        const double sinceEpoch = whole - kEpochOffset;
+        if (sinceEpoch > std::numeric_limits<int32_t>::min() &&
+            sinceEpoch < std::numeric_limits<int32_t>::max())
+            return plist_new_date(static_cast<int32_t>(sinceEpoch), 0);
+        farDates.push_back(isoText(whole));
+        const QByteArray marker = "\x01" + QByteArray::number(farDates.size() - 1) + "\x01";
+        return plist_new_string(marker.constData());
+    }
+
+    plist_t node(const Value& value, int depth) {
+        if (depth > kMaxDepth) {
+            failure = QStringLiteral("a list nested too deeply to be written");
+            return nullptr;
+        }
+        const auto& v = value.storage();
+        if (const bool* b = std::get_if<bool>(&v))
+            return plist_new_bool(*b ? 1 : 0);
+        if (const std::int64_t* i = std::get_if<std::int64_t>(&v))
+            return plist_new_uint(static_cast<uint64_t>(*i));
+        if (const double* d = std::get_if<double>(&v))
+            return plist_new_real(*d);
+        if (const QString* s = std::get_if<QString>(&v))
+            return plist_new_string(utf8(*s).constData());
+        if (const Date* d = std::get_if<Date>(&v))
+            return date(*d);
+        if (const QByteArray* data = std::get_if<QByteArray>(&v))
+            return plist_new_data(data->constData(), static_cast<uint64_t>(data->size()));
+        if (const Array* array = std::get_if<Array>(&v)) {
+            Node out(plist_new_array());
+            for (const Value& item : *array) {
+                plist_t child = node(item, depth + 1);
+                if (!child)
+                    return nullptr;
+                plist_array_append_item(static_cast<plist_t>(out.get()), child);
+            }
+            return static_cast<plist_t>(out.release());
+        }
+        if (const Dictionary* dictionary = std::get_if<Dictionary>(&v)) {
+            Node out(plist_new_dict());
+            for (const auto& [key, item] : *dictionary) {
+                plist_t child = node(item, depth + 1);
+                if (!child)
+                    return nullptr;
+                plist_dict_set_item(static_cast<plist_t>(out.get()), utf8(key).constData(), child);
+            }
+            return static_cast<plist_t>(out.release());
+        }
+        failure = QStringLiteral("an empty value cannot be written");
+        return nullptr;
+    }
+};
+
+// The marks an Encoder left, and carriage returns, which an XML reader would turn into line
+// feeds unless they are written as references.
+QByteArray finishXml(QByteArray xml, const std::vector<QByteArray>& farDates) {
+    xml.replace("\r", "&#13;");
+    for (std::size_t i = 0; i < farDates.size(); ++i) {
+        const QByteArray marker =
+            "<string>\x01" + QByteArray::number(static_cast<qulonglong>(i)) + "\x01</string>";
+        xml.replace(marker, "<date>" + farDates[i] + "</date>");
+    }
+    return xml;
+}
+
+} // namespace
+
+QByteArray PropertyList::toXml(const Value& root) {
+    Encoder encoder;
+    Node node(encoder.node(root, 0));
+    if (!node) {
+        logError(QStringLiteral("cannot encode a property list: %1").arg(encoder.failure));
+        return QByteArray();
+    }
+    if (encoder.replacedCharacters)
+        logError(QStringLiteral("a property list held characters XML cannot hold; they were "
+                                "written as U+FFFD"));
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(static_cast<plist_t>(node.get()), &xml, &length);
+    if (!xml) {
+        logError(QStringLiteral("cannot encode a property list"));
+        return QByteArray();
+    }
+    QByteArray bytes(xml, static_cast<qsizetype>(length));
+    plist_to_xml_free(xml);
+    return finishXml(std::move(bytes), encoder.farDates);
+}
+
+std::optional<Value> PropertyList::fromData(const QByteArray& bytes) {
+    if (bytes.isEmpty() || bytes.size() > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    plist_t raw = nullptr;
+    plist_from_memory(bytes.constData(), static_cast<uint32_t>(bytes.size()), &raw);
+    Node root(raw);
+    if (!root)
+        return std::nullopt;
+    return toValue(static_cast<plist_t>(root.get()), 0);
+}
+
+std::optional<Value> PropertyList::readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        logError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    std::optional<Value> value = fromData(bytes);
+    if (!value)
+        logError(QStringLiteral("cannot read %1: not a property list").arg(path));
+    return value;
+}
+
+std::optional<Array> PropertyList::readArrayFile(const QString& path) {
+    std::optional<Value> value = readFile(path);
+    if (!value)
+        return std::nullopt;
+    if (!value->isArray()) {
+        logError(QStringLiteral("cannot read %1 as a list: its root is not an array").arg(path));
+        return std::nullopt;
+    }
+    return value->toArray();
+}
+
+bool PropertyList::writeFile(const Value& root, const QString& path) {
+    const QByteArray xml = toXml(root);
+    if (xml.isEmpty()) {
+        logError(QStringLiteral("cannot write %1: the list cannot be encoded").arg(path));
+        return false;
+    }
+    return FileManager::writeAtomically(path, xml);
+}
+
+} // namespace plat
