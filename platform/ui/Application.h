@@ -77,6 +77,11 @@ public:
     void clearKeepAliveTimeout();
     bool hasKeepAliveHandler() const;
     void runKeepAliveHandlerNow(); // the device's "keep-alive" verb
+    // When the installed handler runs next (NaN when none is due: no handler, or not in the
+    // background).
+    Date nextKeepAliveRun() const;
+    // The device clock was set or moved: timers that wait for a time of the clock re-arm.
+    void deviceClockChanged();
 
     // Local notifications, safe to call from any thread: kept in order, logged, and announced
     // on the main thread through notificationPresented.
@@ -87,20 +92,41 @@ public:
     // Background time left, in seconds: counts down from the background allowance while in
     // the background; a very large value in the foreground.
     TimeInterval backgroundTimeRemaining() const;
-    BackgroundTaskIdentifier beginBackgroundTaskWithExpirationHandler(std::function<void()> handler);
+    BackgroundTaskIdentifier
+    beginBackgroundTaskWithExpirationHandler(std::function<void()> handler);
     void endBackgroundTask(BackgroundTaskIdentifier identifier);
 
     // The lifecycle, driven by the device.
     void didFinishLaunching(const Dictionary& options = {});
-    void enterBackground();  // resign active, then enter background
-    void enterForeground();  // will enter foreground, then become active
-    void terminate();        // will terminate
+    void enterBackground(); // resign active, then enter background
+    void enterForeground(); // will enter foreground, then become active
+    void terminate();       // will terminate
+    // An interruption that leaves the application in the foreground (an alert over it).
+    void resignActive(); // active -> inactive
+    void becomeActive(); // inactive -> active
+    // The device's memory warning: every view controller of every window gets
+    // didReceiveMemoryWarning.
+    void didReceiveMemoryWarning();
+    // The device turned: every screen on show is asked; the device stays in portrait, so
+    // nothing turns. Returns whether the screen on top would have turned.
+    bool deviceOrientationChanged(int orientation);
+
+    // The background time a stay in the background grants, in seconds.
+    static constexpr TimeInterval kBackgroundAllowance = 600.0;
+    // The shortest keep-alive timeout the platform accepts.
+    static constexpr TimeInterval kMinimumKeepAliveTimeout = 600.0;
 
 signals:
     void notificationPresented(const plat::LocalNotification& notification);
     void stateChanged(plat::ApplicationState state);
 
+    // Tests: back to a fresh, not running application (no delegate, windows, handler or
+    // notifications).
+    void resetForTesting();
+
 private:
+    void setState(ApplicationState state);
+    std::shared_ptr<ApplicationDelegate> currentDelegate() const;
     Application();
     ~Application() override;
     struct Private;

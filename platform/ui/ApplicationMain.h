@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QStringList>
+
+#include <functional>
+
+namespace plat {
+
+// UIApplicationMain with neither a principal class nor a delegate class:
+//  1. runs the BeforeQt hooks (no Qt application exists yet: a check for a display);
+//  2. makes the Qt application, reads the options it knows (--container DIR), and runs the
+//     BeforeLaunch hooks (one instance per container);
+//  3. reads Info.plist from the bundle and loads the main interface file it names
+//     (NSMainNibFile), which makes the delegate, the window and the navigation controller and
+//     makes the delegate the application's delegate;
+//  4. launches (didFinishLaunching: the launch callback, then becoming active) and runs the
+//     AfterLaunch hooks (the device window, automation);
+//  5. runs the event loop on the main thread until the application quits (Quit, SIGTERM,
+//     SIGINT: will terminate, then exit). Returns the exit status.
+// Hooks are added by registration functions called from registerPlatformClasses(), which
+// applicationMain runs first.
+int applicationMain(int argc, char** argv);
+
+enum class LaunchPhase { BeforeQt, BeforeLaunch, AfterLaunch };
+
+// A hook gets the program's arguments (argv[0] first). It returns -1 to go on, or an exit
+// status to end the program at once with it.
+using LaunchHook = std::function<int(const QStringList& arguments)>;
+void addLaunchHook(LaunchPhase phase, LaunchHook hook);
+
+// Runs the hooks of a phase in the order they were added; the first status other than -1
+// stops them and is returned (tests, applicationMain).
+int runLaunchHooks(LaunchPhase phase, const QStringList& arguments);
+
+} // namespace plat

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/ui/BarButtonItem.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+
+namespace plat {
+
+class NavigationItem;
+
+// The button of a bar button item on the bar; a tap triggers the item. Its object name is the
+// item's object name, so automation finds it by the name its owner gave the item.
+class BarButton : public QPushButton {
+    Q_OBJECT
+public:
+    BarButton(std::shared_ptr<BarButtonItem> item, QWidget* parent);
+    std::shared_ptr<BarButtonItem> item() const { return m_item.lock(); }
+
+private:
+    void sync();
+    std::weak_ptr<BarButtonItem> m_item;
+};
+
+// The navigation bar: 320 x 44 points. Shows the title of the top screen, a back button with
+// the covered screen's title (or its back title, or "Back"), and the top screen's bar buttons.
+class NavigationBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit NavigationBar(QWidget* parent = nullptr);
+
+    // Shows the item of the top screen; backTitle empty = no back button.
+    void show(NavigationItem* top, const QString& backTitle);
+
+    QString title() const;
+    QPushButton* backButton() const { return m_back; }
+    BarButton* leftButton() const { return m_left; }
+    BarButton* rightButton() const { return m_right; }
+
+signals:
+    void backTapped();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void refresh();
+    void layoutButtons();
+    QPointer<NavigationItem> m_item;
+    QString m_backTitle;
+    QLabel* m_title;
+    QPushButton* m_back;
+    QPointer<BarButton> m_left;
+    QPointer<BarButton> m_right;
+};
+
+} // namespace plat
