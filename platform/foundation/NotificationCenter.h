@@ -19,14 +19,21 @@ class NotificationCenter {
 public:
     static NotificationCenter& defaultCenter();
 
+    // Usually written with PLAT_SELECTOR, which gives the method and its name:
+    //   center.addObserver(self, PLAT_SELECTOR(Velloro_SMSViewController, reloadData), name);
     template <class T>
-    void addObserver(const std::shared_ptr<T>& observer, void (T::*selector)(), const QString& name,
-                     const char* selectorName = "") {
+    void addObserver(const std::shared_ptr<T>& observer, void (T::*selector)(),
+                     const char* selectorName, const QString& name) {
         std::weak_ptr<T> weak = observer;
         addObserverEntry(weak, QString::fromUtf8(selectorName), name, [weak, selector] {
             if (auto strong = weak.lock())
                 ((*strong).*selector)();
         });
+    }
+    template <class T>
+    void addObserver(const std::shared_ptr<T>& observer, void (T::*selector)(),
+                     const QString& name) {
+        addObserver(observer, selector, "", name);
     }
 
     void postNotificationName(const QString& name);
