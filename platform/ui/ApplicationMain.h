@@ -12,7 +12,8 @@ namespace plat {
 //     BeforeLaunch hooks (one instance per container);
 //  3. reads Info.plist from the bundle and loads the main interface file it names
 //     (NSMainNibFile), which makes the delegate, the window and the navigation controller and
-//     makes the delegate the application's delegate;
+//     makes the delegate the application's delegate, and runs the AfterInterfaceLoaded hooks
+//     (the device takes the application's window into its frame before it is first shown);
 //  4. launches (didFinishLaunching: the launch callback, then becoming active) and runs the
 //     AfterLaunch hooks (the device window, automation);
 //  5. runs the event loop on the main thread until the application quits (Quit, SIGTERM,
@@ -21,7 +22,7 @@ namespace plat {
 // applicationMain runs first.
 int applicationMain(int argc, char** argv);
 
-enum class LaunchPhase { BeforeQt, BeforeLaunch, AfterLaunch };
+enum class LaunchPhase { BeforeQt, BeforeLaunch, AfterInterfaceLoaded, AfterLaunch };
 
 // A hook gets the program's arguments (argv[0] first). It returns -1 to go on, or an exit
 // status to end the program at once with it.
