@@ -1,0 +1,273 @@
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/Log.h"
+
+#include "tests/support/Fixtures.h"
+#include "tests/support/Python.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace plat;
+
+namespace {
+
+const double kSendTime = 1806226200.0; // 2027-03-28T09:30:00Z
+
+Value record(double when, const QString& number, const QString& name, const QString& text) {
+    return Value(
+        Array{Value(Date::fromUnixSeconds(when)), Value(number), Value(name), Value(text)});
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Texts a user may well type: the XML escapes, line ends, scripts beyond Latin, emoji.
+const QStringList& awkwardTexts() {
+    static const QStringList texts = {
+        "Tom & Jerry <3 >",
+        "line one\nline two\n",
+        "carriage\r\nreturn\r",
+        QString::fromUtf8("Grüße, Ωμέγα, 日本語"),
+        QString::fromUtf8("emoji 😀👍🏽"),
+        "",
+        "  spaces  around  ",
+        "tab\there",
+        "]]> &amp; \"quoted\" 'single'",
+    };
+    return texts;
+}
+
+// The send times above and beyond what a 32-bit count of seconds from 2001 holds.
+const std::vector<double>& sendTimes() {
+    static const std::vector<double> times = {kSendTime, 0.0, 4102444800.0 /* 2100-01-01 */,
+                                              -2208988800.0 /* 1900-01-01 */};
+    return times;
+}
+
+// Python's reading of a list file: dates as whole UNIX seconds, data as hex.
+const char* const kPythonReader = R"(
+import calendar, datetime, json, plistlib, sys
+with open(sys.argv[1], 'rb') as f:
+    value = plistlib.load(f)
+def plain(x):
+    if isinstance(x, datetime.datetime):
+        return {'date': calendar.timegm(x.utctimetuple()), 'micro': x.microsecond}
+    if isinstance(x, bytes):
+        return {'data': x.hex()}
+    if isinstance(x, list):
+        return [plain(i) for i in x]
+    if isinstance(x, dict):
+        return {k: plain(v) for k, v in x.items()}
+    return x
+print(json.dumps(plain(value)))
+)";
+
+class PropertyListTest : public testing_support::FreshContainer {};
+
+TEST_F(PropertyListTest, WritesTheListFormatExactly) {
+    const Array list{record(kSendTime + 0.75, "5551234", "", "Tom & Jerry <3 >"), Value(Array{})};
+    EXPECT_EQ(PropertyList::toXml(Value(list)),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+              "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+              "<plist version=\"1.0\">\n"
+              "<array>\n"
+              "\t<array>\n"
+              "\t\t<date>2027-03-28T09:30:00Z</date>\n"
+              "\t\t<string>5551234</string>\n"
+              "\t\t<string></string>\n"
+              "\t\t<string>Tom &amp; Jerry &lt;3 &gt;</string>\n"
+              "\t</array>\n"
+              "\t<array/>\n"
+              "</array>\n"
+              "</plist>\n");
+    EXPECT_TRUE(
+        PropertyList::toXml(Value(Array{})).contains("<plist version=\"1.0\">\n<array/>\n"));
+}
+
+TEST_F(PropertyListTest, WhatWeWritePythonReadsWithEqualValues) {
+    Array list;
+    for (int i = 0; i < awkwardTexts().size(); ++i) {
+        const double when = sendTimes()[std::size_t(i) % sendTimes().size()] + 0.5;
+        list.push_back(record(when, "+49 (170) 555-" + QString::number(i), awkwardTexts()[i],
+                              awkwardTexts()[awkwardTexts().size() - 1 - i]));
+    }
+    const QString path = documents() + "/toBeSent.plist";
+    ASSERT_TRUE(PropertyList::writeFile(Value(list), path));
+    const std::optional<QByteArray> out = testing_support::runPython(kPythonReader, {path});
+    if (!out)
+        GTEST_SKIP() << "python3 with plistlib is not available";
+    const QJsonArray read = QJsonDocument::fromJson(*out).array();
+    ASSERT_EQ(read.size(), qsizetype(list.size()));
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        const QJsonArray r = read[i].toArray();
+        const Array& expected = list[std::size_t(i)].toArray();
+        ASSERT_EQ(r.size(), 4);
+        const double whole = std::floor(expected[0].toDate().unixSeconds());
+        EXPECT_EQ(r[0].toObject()["date"].toDouble(), whole) << i; // the fraction is dropped
+        EXPECT_EQ(r[0].toObject()["micro"].toInt(), 0) << i;
+        for (int k = 1; k < 4; ++k)
+            EXPECT_EQ(r[k].toString(), expected[std::size_t(k)].toString()) << i << "," << k;
+    }
+}
+
+TEST_F(PropertyListTest, WhatPythonWritesWeRead) {
+    const QString xmlPath = documents() + "/from-python.xml.plist";
+    const QString binaryPath = documents() + "/from-python.binary.plist";
+    const char* const writer = R"(
+import datetime, json, plistlib, sys
+texts = json.loads(sys.argv[3])
+utc = datetime.timezone.utc
+records = [[datetime.datetime(2027, 3, 28, 9, 30, 0), '555' + str(i), t, texts[-1 - i]]
+           for i, t in enumerate(texts)]
+value = records + [[], {'key': 1, 'flag': True, 'ratio': 0.5, 'blob': b'\x00\x01'},
+                   [datetime.datetime(2100, 1, 1), datetime.datetime(1900, 1, 1)]]
+with open(sys.argv[1], 'wb') as f:
+    plistlib.dump(value, f, fmt=plistlib.FMT_XML, sort_keys=False)
+with open(sys.argv[2], 'wb') as f:
+    plistlib.dump(value, f, fmt=plistlib.FMT_BINARY, sort_keys=False)
+)";
+    QJsonArray texts;
+    for (const QString& t : awkwardTexts())
+        texts.append(t);
+    // Python's XML writer turns a carriage return into a line feed, as XML readers do anyway.
+    QStringList expectedXmlTexts;
+    for (QString t : awkwardTexts())
+        expectedXmlTexts.append(t.replace("\r\n", "\n").replace('\r', '\n'));
+    if (!testing_support::runPython(
+            writer, {xmlPath, binaryPath, QString::fromUtf8(QJsonDocument(texts).toJson())}))
+        GTEST_SKIP() << "python3 with plistlib is not available";
+
+    for (const auto& [path, expectedTexts] :
+         {std::pair{xmlPath, expectedXmlTexts}, std::pair{binaryPath, awkwardTexts()}}) {
+        SCOPED_TRACE(path.toStdString());
+        const std::optional<Array> list = PropertyList::readArrayFile(path);
+        ASSERT_TRUE(list);
+        const qsizetype n = expectedTexts.size();
+        ASSERT_EQ(qsizetype(list->size()), n + 3);
+        for (qsizetype i = 0; i < n; ++i) {
+            const Array& r = (*list)[std::size_t(i)].toArray();
+            ASSERT_EQ(r.size(), 4u);
+            EXPECT_EQ(r[0].toDate().unixSeconds(), kSendTime);
+            EXPECT_EQ(r[1].toString(), "555" + QString::number(i));
+            EXPECT_TRUE(r[2].isString());
+            EXPECT_EQ(r[2].toString(), expectedTexts[i]);
+            EXPECT_EQ(r[3].toString(), expectedTexts[n - 1 - i]);
+        }
+        EXPECT_EQ((*list)[std::size_t(n)], Value(Array{}));
+        const Value& dictionary = (*list)[std::size_t(n + 1)];
+        EXPECT_EQ(dictionary, Value(Dictionary{{"key", Value(1)},
+                                               {"flag", Value(true)},
+                                               {"ratio", Value(0.5)},
+                                               {"blob", Value(QByteArray("\x00\x01", 2))}}));
+        const Array& far = (*list)[std::size_t(n + 2)].toArray();
+        ASSERT_EQ(far.size(), 2u);
+        EXPECT_EQ(far[0].toDate().unixSeconds(), 4102444800.0);
+        EXPECT_EQ(far[1].toDate().unixSeconds(), -2208988800.0);
+
+        // Every type read comes back out as it went in.
+        const QString again = documents() + "/again.plist";
+        ASSERT_TRUE(PropertyList::writeFile(Value(*list), again));
+        EXPECT_EQ(PropertyList::readArrayFile(again), list);
+    }
+}
+
+TEST_F(PropertyListTest, OurOwnRoundTripKeepsEveryCharacterAndDropsFractions) {
+    Array list;
+    for (const QString& text : awkwardTexts())
+        for (double when : sendTimes())
+            list.push_back(record(when + 0.999, text, text, text));
+    const QString path = documents() + "/toBeSent.plist";
+    ASSERT_TRUE(PropertyList::writeFile(Value(list), path));
+    const std::optional<Array> read = PropertyList::readArrayFile(path);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->size(), list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Array& want = list[i].toArray();
+        const Array& got = (*read)[i].toArray();
+        EXPECT_EQ(got[0].toDate().unixSeconds(), std::floor(want[0].toDate().unixSeconds()));
+        for (std::size_t k = 1; k < 4; ++k)
+            EXPECT_EQ(got[k].toString(), want[k].toString()) << i;
+    }
+}
+
+TEST_F(PropertyListTest, CharactersXmlCannotHoldAreReplacedSoTheFileStaysReadable) {
+    LogCapture log;
+    const QString text = QString("bell") + QChar(7) + "nul" + QChar(0) + "end";
+    const QString path = documents() + "/toBeSent.plist";
+    ASSERT_TRUE(PropertyList::writeFile(Value(Array{record(kSendTime, "1", "", text)}), path));
+    EXPECT_EQ(log.lines().size(), 1);
+    const QString replaced = QString("bell") + QChar(0xFFFD) + "nul" + QChar(0xFFFD) + "end";
+    const std::optional<Array> read = PropertyList::readArrayFile(path);
+    ASSERT_TRUE(read);
+    EXPECT_EQ((*read)[0].toArray()[3].toString(), replaced);
+    const std::optional<QByteArray> out = testing_support::runPython(kPythonReader, {path});
+    if (!out)
+        GTEST_SKIP() << "python3 with plistlib is not available";
+    EXPECT_EQ(QJsonDocument::fromJson(*out).array()[0].toArray()[3].toString(), replaced);
+}
+
+TEST_F(PropertyListTest, WhatCannotBeEncodedIsNotWrittenAndTheOldFileStays) {
+    const QString path = documents() + "/toBeSent.plist";
+    ASSERT_TRUE(PropertyList::writeFile(Value(Array{record(kSendTime, "1", "", "")}), path));
+    const QByteArray before = fileBytes(path);
+    LogCapture log;
+    for (const Value& bad : {Value(Array{Value(Date())}), Value(Array{Value()}),
+                             Value(Array{Value(Date::fromUnixSeconds(1e300))})}) {
+        EXPECT_TRUE(PropertyList::toXml(bad).isEmpty());
+        EXPECT_FALSE(PropertyList::writeFile(bad, path));
+    }
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_FALSE(log.lines().isEmpty());
+    for (const QString& line : log.lines())
+        EXPECT_TRUE(line.startsWith("error: ")) << line.toStdString();
+}
+
+TEST_F(PropertyListTest, OnlyAnArrayRootIsAList) {
+    const QString path = documents() + "/toBeSent.plist";
+    const QByteArray header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">";
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool isList;
+    };
+    const std::vector<Case> cases = {
+        {"empty array", header + "<array/></plist>", true},
+        {"array without declaration",
+         "<plist version=\"1.0\"><array><string>x</string></array></plist>", true},
+        {"dictionary root", header + "<dict><key>a</key><string>b</string></dict></plist>", false},
+        {"string root", header + "<string>just text</string></plist>", false},
+        {"empty file", QByteArray(), false},
+        {"garbage", "this is not a property list at all", false},
+        {"cut short", header + "<array><array><date>2027-03-28T09:30:00Z</date>", false},
+        {"binary garbage", QByteArray("bplist00\xff\xff\xff\xff", 12), false},
+    };
+    for (const auto& c : cases) {
+        writeBytes(path, c.bytes);
+        LogCapture log;
+        const std::optional<Array> list = PropertyList::readArrayFile(path);
+        EXPECT_EQ(list.has_value(), c.isList) << c.what;
+        if (!c.isList) {
+            EXPECT_EQ(log.lines().size(), 1) << c.what; // one clear error, naming the file
+        }
+        EXPECT_EQ(fileBytes(path), c.bytes) << c.what; // reading never changes the file
+    }
+    LogCapture log;
+    EXPECT_FALSE(PropertyList::readArrayFile(documents() + "/no such file"));
+    EXPECT_EQ(log.lines().size(), 1);
+}
+
+} // namespace
