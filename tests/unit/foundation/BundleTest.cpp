@@ -1,6 +1,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 
+#include "tests/support/QtPrinters.h"
 #include "tests/support/ScopedEnv.h"
 
 #include <QDir>

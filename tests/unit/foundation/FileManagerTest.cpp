@@ -2,6 +2,7 @@
 #include "platform/foundation/Log.h"
 
 #include "tests/support/Fixtures.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/ScopedEnv.h"
 
 #include <QDir>

@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
+#include "tests/support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>

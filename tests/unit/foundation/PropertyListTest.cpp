@@ -4,6 +4,7 @@
 
 #include "tests/support/Fixtures.h"
 #include "tests/support/Python.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QFile>
 #include <QJsonArray>
