@@ -1,0 +1,115 @@
+#include "platform/ui/controls/Responder.h"
+
+#include "platform/ui/controls/Keyboard.h"
+
+#include <QFocusEvent>
+#include <QHideEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace plat {
+
+namespace {
+
+// The input editing now, and its widget (to tell a destroyed widget from a live one).
+Responder* g_current = nullptr;
+QPointer<QWidget> g_currentWidget;
+
+bool isWindowActivation(Qt::FocusReason reason) {
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+} // namespace
+
+Responder::~Responder() {
+    if (g_current == this) {
+        g_current = nullptr;
+        g_currentWidget.clear();
+        Keyboard::shared().responderChanged();
+    }
+}
+
+bool Responder::canBecomeFirstResponder() const {
+    const QWidget* w = responderWidget();
+    return w && w->isVisible() && w->isEnabled();
+}
+
+bool Responder::isFirstResponder() const {
+    return g_current == this;
+}
+
+Responder* Responder::firstResponder() {
+    return g_current;
+}
+
+QWidget* Responder::firstResponderWidget() {
+    return g_current ? g_currentWidget.data() : nullptr;
+}
+
+bool Responder::becomeFirstResponder() {
+    if (g_current == this)
+        return true;
+    if (!canBecomeFirstResponder())
+        return false;
+    // The end of the input before comes first; its delegate may move the first responder.
+    while (g_current && g_current != this) {
+        Responder* previous = g_current;
+        previous->resignFirstResponder();
+        if (g_current == previous)
+            return false;
+    }
+    if (g_current == this)
+        return true;
+    if (!canBecomeFirstResponder())
+        return false;
+    QWidget* w = responderWidget();
+    g_current = this;
+    g_currentWidget = w;
+    if (!w->hasFocus())
+        w->setFocus(Qt::OtherFocusReason);
+    Keyboard::shared().responderChanged();
+    didBeginEditing();
+    return true;
+}
+
+bool Responder::resignFirstResponder() {
+    if (g_current != this)
+        return true;
+    g_current = nullptr;
+    g_currentWidget.clear();
+    QWidget* w = responderWidget();
+    if (w->hasFocus())
+        w->clearFocus();
+    Keyboard::shared().responderChanged();
+    didEndEditing();
+    return true;
+}
+
+void Responder::responderFocusIn(QFocusEvent* event) {
+    if (isWindowActivation(event->reason()) || g_current == this)
+        return;
+    becomeFirstResponder();
+}
+
+void Responder::responderFocusOut(QFocusEvent* event) {
+    if (isWindowActivation(event->reason()) || g_current != this)
+        return;
+    resignFirstResponder();
+}
+
+void Responder::responderHidden(QHideEvent* event) {
+    // A window minimised is not an input leaving its window: editing goes on when it returns.
+    if (event->spontaneous())
+        return;
+    resignFirstResponder();
+}
+
+void Responder::responderTearDown() {
+    resignFirstResponder();
+}
+
+bool Responder::responderUserAction() {
+    return g_current == this || becomeFirstResponder();
+}
+
+} // namespace plat
