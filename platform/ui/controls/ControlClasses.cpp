@@ -1,16 +1,12 @@
 #include "platform/ui/controls/ControlClasses.h"
 
 #include "platform/ui/ClassRegistry.h"
-#include "platform/ui/automation/VerbRegistry.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/DatePicker.h"
 #include "platform/ui/controls/ImageView.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/TextField.h"
 #include "platform/ui/controls/TextView.h"
-
-// The controls' automation verbs come with the controls.
-PLAT_AUTOMATION_USE_VERBS(controls)
 
 namespace plat {
 
