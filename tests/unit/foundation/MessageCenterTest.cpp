@@ -1,0 +1,110 @@
+#include "platform/telephony/MessageCenter.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Log.h"
+
+#include "tests/support/Fixtures.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <thread>
+
+using namespace plat;
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+mode_t modeOf(const QString& path) {
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode & 07777;
+}
+
+class MessageCenterTest : public testing_support::FreshContainer {};
+
+TEST_F(MessageCenterTest, AppendsOneJsonLinePerSendToAPrivateOutbox) {
+    Clock::freeze(Date::fromUnixSeconds(1806226260.9)); // 2027-03-28T09:31:00.9Z
+    auto& center = MessageCenter::sharedMessageCenter();
+    ASSERT_TRUE(center.sendSMSWithText("Tom & \"Jerry\"\nline two 😀", QString(), "+49 170 555"));
+    Clock::advance(61);
+    ASSERT_TRUE(center.sendSMSWithText("", QString(), ""));
+    ASSERT_TRUE(center.sendSMSWithText("via centre", "+49 171 0000", "5551234"));
+
+    const QString outbox = containerPath() + "/Telephony/outbox.jsonl";
+    EXPECT_EQ(MessageCenter::outboxPath(), outbox);
+    EXPECT_EQ(contents(outbox),
+              QByteArray("{\"time\":\"2027-03-28T09:31:00Z\",\"address\":\"+49 170 555\","
+                         "\"text\":\"Tom & \\\"Jerry\\\"\\nline two 😀\"}\n"
+                         "{\"time\":\"2027-03-28T09:32:01Z\",\"address\":\"\",\"text\":\"\"}\n"
+                         "{\"time\":\"2027-03-28T09:32:01Z\",\"address\":\"5551234\","
+                         "\"text\":\"via centre\",\"serviceCenter\":\"+49 171 0000\"}\n"));
+    EXPECT_EQ(modeOf(containerPath() + "/Telephony"), 0700u);
+    EXPECT_EQ(modeOf(outbox), 0600u);
+
+    const std::vector<OutboxEntry> sent = MessageCenter::readOutbox();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].text, QString::fromUtf8("Tom & \"Jerry\"\nline two 😀"));
+    EXPECT_EQ(sent[0].address, "+49 170 555");
+    EXPECT_EQ(sent[0].time, "2027-03-28T09:31:00Z");
+    EXPECT_TRUE(sent[0].serviceCenter.isNull());
+    EXPECT_EQ(sent[1].address, "");
+    EXPECT_EQ(sent[2].serviceCenter, "+49 171 0000");
+}
+
+TEST_F(MessageCenterTest, SendsFromManyThreadsKeepWholeLines) {
+    constexpr int kThreads = 6, kSends = 100;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < kSends; ++i)
+                MessageCenter::sharedMessageCenter().sendSMSWithText(
+                    QString("thread %1 send %2 ").arg(t).arg(i).repeated(20), QString(),
+                    QString::number(t));
+        });
+    for (auto& th : threads)
+        th.join();
+    LogCapture log;
+    const std::vector<OutboxEntry> sent = MessageCenter::readOutbox();
+    EXPECT_TRUE(log.lines().isEmpty()); // no torn line
+    ASSERT_EQ(sent.size(), std::size_t(kThreads * kSends));
+    std::vector<int> perThread(kThreads);
+    for (const auto& e : sent)
+        ++perThread[std::size_t(e.address.toInt())];
+    EXPECT_EQ(perThread, std::vector<int>(kThreads, kSends));
+}
+
+TEST_F(MessageCenterTest, AnOutboxThatCannotBeWrittenIsAFailureWithAnError) {
+    QFile blocker(containerPath() + "/Telephony"); // a plain file where the folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    LogCapture log;
+    EXPECT_FALSE(MessageCenter::sharedMessageCenter().sendSMSWithText("hi", QString(), "555"));
+    ASSERT_FALSE(log.lines().isEmpty());
+    EXPECT_TRUE(log.lines().last().startsWith("error: cannot send to 555"))
+        << log.lines().last().toStdString();
+    EXPECT_TRUE(MessageCenter::readOutbox().empty());
+}
+
+TEST_F(MessageCenterTest, ReadingSkipsLinesThatAreNotSends) {
+    ASSERT_TRUE(MessageCenter::sharedMessageCenter().sendSMSWithText("one", QString(), "1"));
+    {
+        QFile f(MessageCenter::outboxPath());
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("not json\n{\"time\":\"x\",\"address\":5}\n\n");
+    }
+    ASSERT_TRUE(MessageCenter::sharedMessageCenter().sendSMSWithText("two", QString(), "2"));
+    LogCapture log;
+    const std::vector<OutboxEntry> sent = MessageCenter::readOutbox();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].text, "two");
+    EXPECT_EQ(log.lines().size(), 2);
+}
+
+} // namespace
