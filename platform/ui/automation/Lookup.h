@@ -7,6 +7,10 @@
 
 #include <optional>
 
+namespace plat {
+class NavigationBar;
+}
+
 // What verb handlers share: finding things on the device's screen and acting on them as the
 // user would.
 namespace plat::automation {
@@ -28,6 +32,9 @@ template <class T> T* findControlAs(const QString& name) {
 // its owner gave it (the field or global that holds it, `left` / `right`), by its place
 // (`left`, `right`, `back`), or by its visible title. Null when there is none.
 QWidget* findBarButton(const QString& name);
+
+// The navigation bar over the screen shown, or null (no navigation stack, or background).
+NavigationBar* navigationBarShown();
 
 // A control by outlet name, else a bar button: what `tap NAME` reaches.
 QWidget* findTappable(const QString& name);

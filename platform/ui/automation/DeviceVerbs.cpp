@@ -1,0 +1,223 @@
+#include "platform/ui/automation/DeviceVerbs.h"
+
+#include "platform/foundation/Date.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/Transition.h"
+#include "platform/ui/automation/Lookup.h"
+#include "platform/ui/automation/VerbRegistry.h"
+#include "platform/ui/controls/ViewAnimation.h"
+#include "platform/ui/device/DeviceWindow.h"
+#include "platform/ui/device/HomeScreen.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPointer>
+#include <QToolButton>
+
+#include <cmath>
+
+#if __has_include("platform/telephony/MessageCenter.h")
+#include "platform/telephony/MessageCenter.h"
+#define PLAT_HAS_OUTBOX 1
+#endif
+
+namespace plat::automation {
+
+namespace {
+
+QPointer<device::DeviceWindow>& deviceSlot() {
+    static QPointer<device::DeviceWindow> slot;
+    return slot;
+}
+
+Application& app() {
+    return Application::sharedApplication();
+}
+
+StepResult noDevice() {
+    return StepResult::fail(QStringLiteral("there is no device window"));
+}
+
+QString stateName(ApplicationState state) {
+    switch (state) {
+    case ApplicationState::Active:
+        return QStringLiteral("active");
+    case ApplicationState::Inactive:
+        return QStringLiteral("inactive");
+    case ApplicationState::Background:
+        return QStringLiteral("in the background");
+    case ApplicationState::NotRunning:
+        break;
+    }
+    return QStringLiteral("not running");
+}
+
+StepResult home(const Step&) {
+    auto* device = currentDevice();
+    if (!device)
+        return noDevice();
+    device->pressHome();
+    if (app().applicationState() != ApplicationState::Background)
+        return StepResult::fail(QStringLiteral("the application is %1, not in the background")
+                                    .arg(stateName(app().applicationState())));
+    return StepResult::ok();
+}
+
+StepResult open(const Step&) {
+    auto* device = currentDevice();
+    if (!device)
+        return noDevice();
+    if (app().applicationState() != ApplicationState::Background || !device->showsHomeScreen())
+        return StepResult::fail(
+            QStringLiteral("the application is %1: there is no home screen to tap its icon on")
+                .arg(stateName(app().applicationState())));
+    QString why;
+    if (!tap(device->homeScreen()->iconButton(), &why))
+        return StepResult::fail(QStringLiteral("the icon could not be tapped: ") + why);
+    if (app().applicationState() != ApplicationState::Active)
+        return StepResult::fail(QStringLiteral("after the icon's tap the application is %1")
+                                    .arg(stateName(app().applicationState())));
+    return StepResult::ok();
+}
+
+StepResult memoryWarning(const Step&) {
+    auto* device = currentDevice();
+    if (!device)
+        return noDevice();
+    device->simulateMemoryWarning();
+    return StepResult::ok();
+}
+
+StepResult keepAlive(const Step&) {
+    if (!app().hasKeepAliveHandler())
+        return StepResult::fail(QStringLiteral("no keep-alive handler is installed"));
+    app().runKeepAliveHandlerNow();
+    return StepResult::ok();
+}
+
+StepResult clock(const Step& step) {
+    const std::optional<Date> when = parseTime(step.args[0]);
+    if (!when)
+        return StepResult::fail(
+            QStringLiteral("%1 is not a time (write 2027-03-28T09:30, with Z or an "
+                           "offset such as +02:00 for an instant)")
+                .arg(quoted(step.args[0])));
+    Clock::set(*when);
+    app().deviceClockChanged();
+    return StepResult::ok();
+}
+
+StepResult advance(const Step& step) {
+    bool ok = false;
+    const double seconds = step.args[0].toDouble(&ok);
+    if (!ok || !std::isfinite(seconds) || seconds < 0)
+        return StepResult::fail(
+            QStringLiteral("%1 is not a number of seconds of 0 or more").arg(quoted(step.args[0])));
+    Clock::advance(seconds);
+    app().deviceClockChanged();
+    return StepResult::ok();
+}
+
+StepResult tapNamed(const Step& step) {
+    QWidget* target = findTappable(step.args[0]);
+    if (!target)
+        return StepResult::fail(
+            QStringLiteral("no control or bar button named %1 on the screen shown")
+                .arg(quoted(step.args[0])));
+    QString why;
+    if (!tap(target, &why))
+        return StepResult::fail(why);
+    return StepResult::ok();
+}
+
+StepResult back(const Step&) {
+    NavigationBar* bar = navigationBarShown();
+    QWidget* button = bar ? bar->backButton() : nullptr;
+    if (!button || !button->isVisibleTo(bar))
+        return StepResult::fail(QStringLiteral("the navigation bar shows no back button"));
+    QString why;
+    if (!tap(button, &why))
+        return StepResult::fail(why);
+    return StepResult::ok();
+}
+
+StepResult expectTitle(const Step& step) {
+    NavigationBar* bar = navigationBarShown();
+    if (!bar)
+        return StepResult::fail(QStringLiteral("no navigation bar is shown"));
+    if (bar->title() != step.args[0])
+        return StepResult::fail(QStringLiteral("the title is %1, not %2")
+                                    .arg(quoted(bar->title()), quoted(step.args[0])));
+    return StepResult::ok();
+}
+
+StepResult expectOutbox(const Step& step) {
+    bool ok = false;
+    const int expected = step.args[0].toInt(&ok);
+    if (!ok || expected < 0)
+        return StepResult::fail(QStringLiteral("%1 is not a count").arg(quoted(step.args[0])));
+#ifdef PLAT_HAS_OUTBOX
+    const auto sends = MessageCenter::readOutbox();
+#else
+    const std::vector<int> sends;
+#endif
+    if (int(sends.size()) != expected)
+        return StepResult::fail(
+            QStringLiteral("the outbox holds %1 sends, not %2").arg(sends.size()).arg(expected));
+    return StepResult::ok();
+}
+
+StepResult expectNotification(const Step& step) {
+    const auto shown = app().presentedNotifications();
+    if (shown.empty())
+        return StepResult::fail(QStringLiteral("no notification has been presented"));
+    const QString& body = shown.back().alertBody;
+    if (body != step.args[0])
+        return StepResult::fail(QStringLiteral("the newest notification says %1, not %2")
+                                    .arg(quoted(body), quoted(step.args[0])));
+    return StepResult::ok();
+}
+
+StepResult screenshot(const Step& step) {
+    auto* device = currentDevice();
+    if (!device)
+        return noDevice();
+    const QString path = QFileInfo(step.args[0]).absoluteFilePath();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return StepResult::fail(QStringLiteral("cannot make the folder %1").arg(folder));
+    const QImage image = device->screenshot();
+    if (image.isNull() || !image.save(path, "PNG"))
+        return StepResult::fail(QStringLiteral("cannot write %1").arg(path));
+    return StepResult::ok();
+}
+
+} // namespace
+
+void setCurrentDevice(device::DeviceWindow* device) {
+    deviceSlot() = device;
+}
+device::DeviceWindow* currentDevice() {
+    return deviceSlot().data();
+}
+
+void registerDeviceVerbs() {
+    registerVerb(QStringLiteral("home"), QString(), home);
+    registerVerb(QStringLiteral("open"), QString(), open);
+    registerVerb(QStringLiteral("memory-warning"), QString(), memoryWarning);
+    registerVerb(QStringLiteral("keep-alive"), QString(), keepAlive);
+    registerVerb(QStringLiteral("clock"), QStringLiteral("TIME"), clock);
+    registerVerb(QStringLiteral("advance"), QStringLiteral("SECONDS"), advance);
+    registerVerb(QStringLiteral("tap"), QStringLiteral("NAME"), tapNamed);
+    registerVerb(QStringLiteral("back"), QString(), back);
+    registerVerb(QStringLiteral("expect-title"), QStringLiteral("TEXT"), expectTitle);
+    registerVerb(QStringLiteral("expect-outbox"), QStringLiteral("N"), expectOutbox);
+    registerVerb(QStringLiteral("expect-notification"), QStringLiteral("TEXT"), expectNotification);
+    registerVerb(QStringLiteral("screenshot"), QStringLiteral("FILE"), screenshot);
+    registerBusyTest(QStringLiteral("view animations"), [] { return !ViewAnimation::isSettled(); });
+    registerBusyTest(QStringLiteral("screen transitions"), [] { return runningTransitions() > 0; });
+}
+
+} // namespace plat::automation

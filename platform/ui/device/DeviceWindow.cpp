@@ -1,0 +1,215 @@
+#include "platform/ui/device/DeviceWindow.h"
+
+#include "platform/ui/Geometry.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/controls/Keyboard.h"
+#include "platform/ui/controls/KeyboardView.h"
+#include "platform/ui/device/Banner.h"
+#include "platform/ui/device/HomeScreen.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeySequence>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace plat::device {
+
+namespace {
+
+constexpr int kHomeButtonSize = 44;
+
+bool isKeyEvent(QEvent::Type type) {
+    return type == QEvent::KeyPress || type == QEvent::KeyRelease ||
+           type == QEvent::ShortcutOverride || type == QEvent::InputMethod;
+}
+
+} // namespace
+
+DeviceWindow::DeviceWindow(Application& application, QWidget* parent)
+    : QMainWindow(parent), m_application(application) {
+    setObjectName(QStringLiteral("device"));
+    setWindowTitle(QStringLiteral("Velloro SMS"));
+    setWindowIcon(QIcon(applicationIcon(57)));
+
+    auto* frame = new QWidget(this);
+    frame->setObjectName(QStringLiteral("deviceFrame"));
+    frame->setStyleSheet(QStringLiteral("#deviceFrame { background: #1b1b1d; }"));
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(16, 16, 16, 12);
+    layout->setSpacing(12);
+
+    m_screen = new QWidget(frame);
+    m_screen->setObjectName(QStringLiteral("deviceScreen"));
+    m_screen->setFixedSize(kScreenWidth, kScreenHeight);
+    m_screen->setAutoFillBackground(true);
+    QPalette black = m_screen->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    m_screen->setPalette(black);
+
+    m_keyboard = new KeyboardView(m_screen);
+    m_keyboard->setGeometry(Keyboard::frame());
+    m_keyboard->hide();
+    m_home = new HomeScreen(m_screen);
+    m_home->setGeometry(0, 0, kScreenWidth, kScreenHeight);
+    m_home->hide();
+    m_banner = new Banner(m_screen);
+
+    m_homeButton = new QPushButton(frame);
+    m_homeButton->setObjectName(QStringLiteral("homeButton"));
+    m_homeButton->setToolTip(QStringLiteral("Home"));
+    m_homeButton->setFixedSize(kHomeButtonSize, kHomeButtonSize);
+    m_homeButton->setFocusPolicy(Qt::NoFocus);
+    m_homeButton->setStyleSheet(
+        QStringLiteral(
+            "#homeButton { border: 2px solid #6d6d72; border-radius: %1px; background: #0c0c0d; }"
+            "#homeButton:pressed { background: #2c2c2e; }")
+            .arg(kHomeButtonSize / 2));
+    connect(m_homeButton, &QPushButton::clicked, this, &DeviceWindow::pressHome);
+
+    layout->addWidget(m_screen, 0, Qt::AlignHCenter);
+    layout->addWidget(m_homeButton, 0, Qt::AlignHCenter);
+    setCentralWidget(frame);
+
+    QMenu* menu = menuBar()->addMenu(QStringLiteral("&Device"));
+    m_homeAction = menu->addAction(QStringLiteral("&Home"), this, &DeviceWindow::pressHome);
+    m_homeAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+H")));
+    m_memoryAction = menu->addAction(QStringLiteral("Simulate &Memory Warning"), this,
+                                     &DeviceWindow::simulateMemoryWarning);
+    m_memoryAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+M")));
+    menu->addSeparator();
+    m_quitAction = menu->addAction(QStringLiteral("&Quit"), this, &DeviceWindow::quitRequested);
+    m_quitAction->setShortcut(QKeySequence::Quit);
+    for (QAction* action : {m_homeAction, m_memoryAction, m_quitAction})
+        action->setShortcutContext(Qt::ApplicationShortcut);
+
+    connect(m_home, &HomeScreen::iconTapped, this, &DeviceWindow::openApplication);
+    connect(m_banner, &Banner::tapped, this, [this] {
+        if (m_application.applicationState() == ApplicationState::Background)
+            openApplication();
+    });
+    connect(&application, &Application::stateChanged, this, &DeviceWindow::followState);
+    connect(&application, &Application::notificationPresented, this,
+            [this](const LocalNotification& n) {
+                m_home->addNotification(n);
+                m_banner->present(n);
+            });
+    connect(&Keyboard::shared(), &Keyboard::shownChanged, this, &DeviceWindow::updateKeyboard);
+    m_home->setNotifications(application.presentedNotifications());
+
+    qApp->installEventFilter(this);
+    followState(application.applicationState());
+}
+
+DeviceWindow::~DeviceWindow() {
+    qApp->removeEventFilter(this);
+}
+
+void DeviceWindow::embed(Window* window) {
+    if (!window || window == m_window)
+        return;
+    m_window = window;
+    const bool wasShown = window->isVisible() || window->isKeyWindow();
+    window->setParent(m_screen);
+    window->setGeometry(0, 0, kScreenWidth, kScreenHeight);
+    if (wasShown)
+        window->show();
+    layoutScreen();
+}
+
+void DeviceWindow::layoutScreen() {
+    const bool home = m_application.applicationState() == ApplicationState::Background;
+    m_home->setVisible(home);
+    updateKeyboard();
+    if (m_window)
+        m_window->lower();
+    m_keyboard->raise();
+    m_home->raise();
+    m_banner->raise();
+    if (home)
+        m_home->setFocus(Qt::OtherFocusReason);
+}
+
+void DeviceWindow::updateKeyboard() {
+    const bool foreground = m_application.applicationState() != ApplicationState::Background;
+    m_keyboard->setVisible(foreground && Keyboard::shared().isShown());
+}
+
+bool DeviceWindow::showsHomeScreen() const {
+    return m_home->isVisibleTo(m_screen);
+}
+
+void DeviceWindow::followState(ApplicationState) {
+    layoutScreen();
+}
+
+void DeviceWindow::pressHome() {
+    const ApplicationState state = m_application.applicationState();
+    if (state == ApplicationState::Active || state == ApplicationState::Inactive)
+        m_application.enterBackground();
+}
+
+bool DeviceWindow::openApplication() {
+    if (m_application.applicationState() != ApplicationState::Background)
+        return false;
+    m_application.enterForeground();
+    return true;
+}
+
+void DeviceWindow::simulateMemoryWarning() {
+    m_application.didReceiveMemoryWarning();
+}
+
+void DeviceWindow::bringToForeground() {
+    if (isMinimized())
+        showNormal(); // restoring brings the application back (changeEvent)
+    show();
+    raise();
+    activateWindow();
+    openApplication();
+}
+
+QImage DeviceWindow::screenshot() {
+    return m_screen->grab().toImage();
+}
+
+void DeviceWindow::closeEvent(QCloseEvent* event) {
+    // Closing the device is pressing Home: the application lives on in the background, where
+    // it sends what is due. Quit ends it.
+    event->ignore();
+    pressHome();
+}
+
+void DeviceWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+        if (isMinimized())
+            pressHome();
+        else if (old & Qt::WindowMinimized)
+            openApplication();
+    }
+    QMainWindow::changeEvent(event);
+}
+
+bool DeviceWindow::isInsideApplicationWindow(QObject* object) const {
+    if (!m_window)
+        return false;
+    for (QObject* o = object; o; o = o->parent())
+        if (o == m_window)
+            return true;
+    return false;
+}
+
+bool DeviceWindow::eventFilter(QObject* watched, QEvent* event) {
+    // While the home screen shows, the application's inputs take no keys: a text field that
+    // was editing when Home was pressed would otherwise still get the typing.
+    if (isKeyEvent(event->type()) &&
+        m_application.applicationState() == ApplicationState::Background &&
+        isInsideApplicationWindow(watched))
+        return true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace plat::device

@@ -1,0 +1,149 @@
+#include "platform/ui/device/HomeScreen.h"
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/DateFormatter.h"
+
+#include <QLabel>
+#include <QLinearGradient>
+#include <QListWidget>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace plat::device {
+
+namespace {
+
+QString clockText(DateFormatterStyle dateStyle, DateFormatterStyle timeStyle) {
+    return DateFormatter::localizedStringFromDate(Date::now(), dateStyle, timeStyle);
+}
+
+QString rowText(const LocalNotification& n) {
+    const QString when = DateFormatter::localizedStringFromDate(
+        n.presentedAt, DateFormatterStyle::None, DateFormatterStyle::Short);
+    return QStringLiteral("Velloro SMS  %1\n%2").arg(when, n.alertBody);
+}
+
+} // namespace
+
+QPixmap applicationIcon(int size) {
+    const QString path =
+        Bundle::mainBundle().pathForResource(QStringLiteral("images/icon"), QStringLiteral("png"));
+    QPixmap icon;
+    if (!path.isEmpty() && icon.load(path))
+        return icon.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    icon = QPixmap(size, size);
+    icon.fill(Qt::transparent);
+    QPainter p(&icon);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath rounded;
+    rounded.addRoundedRect(QRectF(0, 0, size, size), size * 0.2, size * 0.2);
+    QLinearGradient fill(0, 0, 0, size);
+    fill.setColorAt(0, QColor(0x6c, 0xd4, 0x6a));
+    fill.setColorAt(1, QColor(0x1f, 0x9e, 0x3c));
+    p.fillPath(rounded, fill);
+    p.setPen(Qt::white);
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(size / 3);
+    p.setFont(font);
+    p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, QStringLiteral("SMS"));
+    return icon;
+}
+
+HomeScreen::HomeScreen(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("homeScreen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 28, 12, 12);
+    layout->setSpacing(6);
+
+    m_time = new QLabel(this);
+    m_time->setObjectName(QStringLiteral("homeTime"));
+    m_time->setAlignment(Qt::AlignCenter);
+    QFont big = m_time->font();
+    big.setPixelSize(44);
+    big.setWeight(QFont::Light);
+    m_time->setFont(big);
+    m_date = new QLabel(this);
+    m_date->setAlignment(Qt::AlignCenter);
+    for (QLabel* label : {m_time, m_date})
+        label->setStyleSheet(QStringLiteral("color: white;"));
+
+    m_icon = new QToolButton(this);
+    m_icon->setObjectName(QStringLiteral("applicationIcon"));
+    m_icon->setIcon(QIcon(applicationIcon(57)));
+    m_icon->setIconSize(QSize(57, 57));
+    m_icon->setText(QStringLiteral("Velloro SMS"));
+    m_icon->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_icon->setAutoRaise(true);
+    m_icon->setCursor(Qt::PointingHandCursor);
+    m_icon->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; }"));
+    connect(m_icon, &QToolButton::clicked, this, &HomeScreen::iconTapped);
+
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("homeNotifications"));
+    m_list->setFocusPolicy(Qt::NoFocus);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setWordWrap(true);
+    m_list->setStyleSheet(
+        QStringLiteral("QListWidget { background: transparent; border: none; }"
+                       "QListWidget::item { background: rgba(255,255,255,215); color: black;"
+                       " border-radius: 8px; margin: 3px 0px; padding: 6px; }"));
+
+    layout->addWidget(m_time);
+    layout->addWidget(m_date);
+    layout->addSpacing(8);
+    layout->addWidget(m_icon, 0, Qt::AlignLeft);
+    layout->addWidget(m_list, 1);
+
+    m_clock.setInterval(1000);
+    connect(&m_clock, &QTimer::timeout, this, &HomeScreen::refreshTime);
+    refreshTime();
+}
+
+void HomeScreen::addNotification(const LocalNotification& notification) {
+    m_list->insertItem(0, rowText(notification));
+    m_list->item(0)->setData(Qt::UserRole, notification.alertBody);
+}
+
+void HomeScreen::setNotifications(const std::vector<LocalNotification>& notifications) {
+    m_list->clear();
+    for (const LocalNotification& n : notifications)
+        addNotification(n);
+}
+
+QStringList HomeScreen::notificationBodies() const {
+    QStringList bodies;
+    for (int i = 0; i < m_list->count(); ++i)
+        bodies << m_list->item(i)->data(Qt::UserRole).toString();
+    return bodies;
+}
+
+QString HomeScreen::timeText() const {
+    return m_time->text();
+}
+
+void HomeScreen::refreshTime() {
+    m_time->setText(clockText(DateFormatterStyle::None, DateFormatterStyle::Short));
+    m_date->setText(clockText(DateFormatterStyle::Full, DateFormatterStyle::None));
+}
+
+void HomeScreen::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    QLinearGradient wallpaper(0, 0, 0, height());
+    wallpaper.setColorAt(0, QColor(0x1d, 0x2b, 0x53));
+    wallpaper.setColorAt(1, QColor(0x4a, 0x6f, 0xa5));
+    p.fillRect(rect(), wallpaper);
+}
+
+void HomeScreen::showEvent(QShowEvent*) {
+    refreshTime();
+    m_clock.start();
+}
+
+void HomeScreen::hideEvent(QHideEvent*) {
+    m_clock.stop();
+}
+
+} // namespace plat::device
