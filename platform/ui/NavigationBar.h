@@ -23,6 +23,9 @@ public:
     BarButton(std::shared_ptr<BarButtonItem> item, QWidget* parent);
     std::shared_ptr<BarButtonItem> item() const { return m_item.lock(); }
 
+signals:
+    void resized();
+
 private:
     void sync();
     std::weak_ptr<BarButtonItem> m_item;
@@ -36,7 +39,7 @@ public:
     explicit NavigationBar(QWidget* parent = nullptr);
 
     // Shows the item of the top screen; backTitle empty = no back button.
-    void show(NavigationItem* top, const QString& backTitle);
+    void showItem(NavigationItem* top, const QString& backTitle);
 
     QString title() const;
     QPushButton* backButton() const { return m_back; }
@@ -52,6 +55,7 @@ protected:
 
 private:
     void refresh();
+    void place(QPointer<BarButton>& slot, const std::shared_ptr<BarButtonItem>& item);
     void layoutButtons();
     QPointer<NavigationItem> m_item;
     QString m_backTitle;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/ViewController.h"
 
 #include <QPointer>
@@ -10,8 +11,6 @@
 class QVariantAnimation;
 
 namespace plat {
-
-class NavigationBar;
 
 // A stack of screens under a navigation bar (44 points: back button on the left when a screen
 // is covered, else the top screen's left bar button; the top screen's title in the middle; its

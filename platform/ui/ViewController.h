@@ -41,6 +41,7 @@ public:
     // a class may override it.
     virtual QString className() const;
     QString nibName() const;
+    void setNibName(const QString& name); // before the view loads
 
     QWidget* view();
     bool isViewLoaded() const { return bool(m_view); }

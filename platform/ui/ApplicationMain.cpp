@@ -1,0 +1,109 @@
+#include "platform/ui/ApplicationMain.h"
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/InterfaceLoader.h"
+
+#include <QApplication>
+
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace plat {
+
+namespace {
+
+std::mutex& hooksMutex() {
+    static std::mutex m;
+    return m;
+}
+std::map<LaunchPhase, std::vector<LaunchHook>>& hooks() {
+    static std::map<LaunchPhase, std::vector<LaunchHook>> h;
+    return h;
+}
+
+// The main interface file's owner is the application: its outlet "delegate" makes the object
+// of that name the application's delegate.
+class ApplicationOwner : public InterfaceOwner {
+public:
+    void declareBindings(InterfaceBindings& b) override {
+        b.objectOutlet<ApplicationDelegate>(QStringLiteral("delegate"),
+                                            [](std::shared_ptr<ApplicationDelegate> d) {
+                                                Application::sharedApplication().setDelegate(d);
+                                            });
+    }
+};
+
+} // namespace
+
+void addLaunchHook(LaunchPhase phase, LaunchHook hook) {
+    std::lock_guard lock(hooksMutex());
+    hooks()[phase].push_back(std::move(hook));
+}
+
+int runLaunchHooks(LaunchPhase phase, const QStringList& arguments) {
+    std::vector<LaunchHook> list;
+    {
+        std::lock_guard lock(hooksMutex());
+        list = hooks()[phase];
+    }
+    for (const auto& hook : list)
+        if (hook) {
+            const int status = hook(arguments);
+            if (status != -1)
+                return status;
+        }
+    return -1;
+}
+
+int applicationMain(int argc, char** argv) {
+    registerPlatformClasses();
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
+    if (int status = runLaunchHooks(LaunchPhase::BeforeQt, arguments); status != -1)
+        return status;
+
+    QApplication qtApp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("velloro-sms"));
+    QApplication::setQuitOnLastWindowClosed(false); // closing the window sends it home
+    Application& app = Application::sharedApplication();
+
+    if (int status = runLaunchHooks(LaunchPhase::BeforeLaunch, arguments); status != -1)
+        return status;
+
+    const QString mainFile =
+        Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("NSMainNibFile")).toString();
+    if (mainFile.isEmpty()) {
+        logError(QStringLiteral("Info.plist names no main interface file (NSMainNibFile) in %1")
+                     .arg(Bundle::mainBundle().resourcePath()));
+        return 1;
+    }
+    ApplicationOwner owner;
+    InterfaceObjects mainObjects = InterfaceLoader::load(mainFile, &owner);
+    if (mainObjects.isEmpty()) {
+        logError(QStringLiteral("the main interface file %1 could not be loaded").arg(mainFile));
+        return 1;
+    }
+    if (!app.delegate())
+        logError(QStringLiteral("the main interface file %1 gives the application no delegate")
+                     .arg(mainFile));
+
+    QObject::connect(&qtApp, &QCoreApplication::aboutToQuit, &app, [&app] { app.terminate(); });
+    app.didFinishLaunching();
+
+    if (int status = runLaunchHooks(LaunchPhase::AfterLaunch, arguments); status != -1) {
+        app.terminate();
+        return status;
+    }
+    const int status = QApplication::exec();
+    app.terminate();       // when the loop ended without aboutToQuit (it normally ran it already)
+    app.resetForTesting(); // let go of the delegate and screens while Qt still exists
+    return status;
+}
+
+} // namespace plat

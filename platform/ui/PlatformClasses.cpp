@@ -1,0 +1,27 @@
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include <mutex>
+
+namespace plat {
+
+namespace {
+void registerCoreClasses() {
+    auto& r = ClassRegistry::shared();
+    r.registerWidgetClass<View>(QStringLiteral("View"));
+    r.registerWidgetClass<Window>(QStringLiteral("Window"));
+    r.registerObjectClass<ViewController>(QStringLiteral("ViewController"));
+    r.registerObjectClass<NavigationController>(QStringLiteral("NavigationController"));
+}
+} // namespace
+
+// Each area of the platform adds one line here calling its own registration function.
+void registerPlatformClasses() {
+    static std::once_flag once;
+    std::call_once(once, [] { registerCoreClasses(); });
+}
+
+} // namespace plat

@@ -1,0 +1,112 @@
+#include "platform/ui/Window.h"
+
+#include "platform/foundation/Date.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ViewController.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QPainter>
+#include <QTimeZone>
+#include <QTimer>
+
+namespace plat {
+
+namespace {
+
+// The status bar: the device's time, centred, on black.
+class StatusBar : public QLabel {
+public:
+    explicit StatusBar(QWidget* parent) : QLabel(parent) {
+        setObjectName(QStringLiteral("statusBar"));
+        setAlignment(Qt::AlignCenter);
+        setStyleSheet(QStringLiteral("background: black; color: white; font-weight: bold;"
+                                     " font-size: 12px;"));
+        auto* timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, &StatusBar::refresh);
+        timer->start(1000);
+        refresh();
+    }
+    void refresh() {
+        const auto when = QDateTime::fromMSecsSinceEpoch(
+            qint64(Clock::now().unixSeconds() * 1000.0), QTimeZone::systemTimeZone());
+        setText(when.toString(QStringLiteral("HH:mm")));
+    }
+};
+
+} // namespace
+
+Window::Window(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("window"));
+    setFixedSize(kScreenWidth, kScreenHeight);
+    setWindowTitle(QStringLiteral("Velloro SMS"));
+    m_statusBar = new StatusBar(this);
+    m_statusBar->setGeometry(0, 0, kScreenWidth, kStatusBarHeight);
+    Application::sharedApplication().addWindow(this);
+}
+
+Window::~Window() {
+    if (m_root && m_root->isViewLoaded() && m_root->isOnScreen()) {
+        m_root->beginDisappearance(false);
+        m_root->endDisappearance(false);
+    }
+}
+
+void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
+    if (controller == m_root)
+        return;
+    if (m_root) {
+        const bool shown = m_root->isOnScreen();
+        if (shown)
+            m_root->beginDisappearance(false);
+        if (m_root->isViewLoaded()) {
+            QWidget* old = m_root->view();
+            old->hide();
+            old->setParent(nullptr);
+        }
+        if (shown)
+            m_root->endDisappearance(false);
+    }
+    m_root = std::move(controller);
+    if (isVisible())
+        installRootView();
+}
+
+void Window::makeKeyAndVisible() {
+    Application::sharedApplication().setKeyWindow(this);
+    show();
+    installRootView();
+}
+
+bool Window::isKeyWindow() const {
+    return Application::sharedApplication().keyWindow() == this;
+}
+
+void Window::addSubview(QWidget* view) {
+    if (!view)
+        return;
+    view->setParent(this);
+    view->show();
+    view->raise();
+}
+
+void Window::installRootView() {
+    if (!m_root)
+        return;
+    if (m_root->isViewLoaded() && m_root->view()->parentWidget() == this && m_root->isOnScreen())
+        return;
+    m_root->beginAppearance(false); // loads the view: the root screen's viewDidLoad runs here
+    QWidget* view = m_root->view();
+    view->setParent(this);
+    view->setGeometry(applicationFrame());
+    view->show();
+    view->lower(); // views added to the window stay above the screens
+    m_root->endAppearance(false);
+}
+
+void Window::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+}
+
+} // namespace plat
