@@ -1,6 +1,7 @@
 #include "platform/ui/automation/DeviceVerbs.h"
 
 #include "platform/foundation/Date.h"
+#include "platform/telephony/MessageCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Transition.h"
@@ -17,11 +18,6 @@
 #include <QToolButton>
 
 #include <cmath>
-
-#if __has_include("platform/telephony/MessageCenter.h")
-#include "platform/telephony/MessageCenter.h"
-#define PLAT_HAS_OUTBOX 1
-#endif
 
 namespace plat::automation {
 
@@ -158,11 +154,7 @@ StepResult expectOutbox(const Step& step) {
     const int expected = step.args[0].toInt(&ok);
     if (!ok || expected < 0)
         return StepResult::fail(QStringLiteral("%1 is not a count").arg(quoted(step.args[0])));
-#ifdef PLAT_HAS_OUTBOX
     const auto sends = MessageCenter::readOutbox();
-#else
-    const std::vector<int> sends;
-#endif
     if (int(sends.size()) != expected)
         return StepResult::fail(
             QStringLiteral("the outbox holds %1 sends, not %2").arg(sends.size()).arg(expected));

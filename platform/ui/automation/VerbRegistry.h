@@ -11,7 +11,11 @@
 // platform/ui/automation/DeviceVerbs.cpp; every other area registers the verbs of its controls
 // the same way.
 //
-// Registering a verb set (one .cpp per area, e.g. platform/ui/controls/ControlVerbs.cpp):
+// Registering a verb set: one function per area, called once at start-up before the script is
+// checked: from the area's registration function, which registerPlatformClasses() runs
+// (platform/ui/PlatformClasses.cpp, platform/ui/ClassRegistry.h), or, for a library outside
+// plat_ui, from the program's own registration. For example
+// platform/ui/controls/ControlVerbs.cpp:
 //
 //     #include "platform/ui/automation/Lookup.h"
 //     #include "platform/ui/automation/VerbRegistry.h"
@@ -21,27 +25,29 @@
 //     StepResult typeText(const Step& step) {
 //         auto* field = findControl(step.args[0]);       // outlet name on the screen shown
 //         if (!field)
-//             return StepResult::fail("no control named " + step.args[0] + " on the screen");
+//             return StepResult::fail("no control named " + quoted(step.args[0]));
 //         ...                                            // act as the user would
 //         return StepResult::ok();
 //     }
 //     } // namespace
 //
-//     PLAT_AUTOMATION_VERBS(controls) {
+//     void plat::registerControlVerbs() {
 //         registerVerb("type", "NAME TEXT", typeText);   // two arguments, from the usage
 //         registerVerb("return", "NAME", [](const Step& s) { ... });
+//         registerBusyTest("text caret", [] { return ...; }); // work still in flight
 //     }
 //
-// The runner checks the argument count against the usage (one word per argument) before it
-// calls the handler, so a handler may index step.args freely. A handler acts and returns at
-// once; the runner then lets the device settle (events processed, animations finished, timers
-// due) before the next step, so there is no waiting inside handlers. An expectation that does
-// not hold returns StepResult::fail with what was seen: the runner prints it and exits 1.
+// The runner checks every step's verb and argument count against the usage (one word per
+// argument) before the first step runs, so a handler may index step.args freely. A handler
+// acts and returns at once; the runner then lets the device settle (events processed, no busy
+// test true, timers that came due fired) before the next step, so there is no waiting inside
+// handlers. An expectation that does not hold returns StepResult::fail with what was seen
+// ("the title is \"History\", not \"Sending List\""): the runner prints it and exits 1.
 //
-// Linking: PLAT_AUTOMATION_VERBS registers at static initialisation, and the linker leaves out
-// an object file of a static library that nothing refers to. So put the verb set in a .cpp
-// that the program links anyway (the control's own file, say), or name it from such a file
-// with PLAT_AUTOMATION_USE_VERBS(set), which refers to it and so pulls it in.
+// PLAT_AUTOMATION_VERBS(set) { ... } is the other way: the block runs at static
+// initialisation. The linker leaves out an object file of a static library that nothing refers
+// to, so such a set must sit in a .cpp the program links anyway, or be named from one with
+// PLAT_AUTOMATION_USE_VERBS(set).
 
 namespace plat::automation {
 
@@ -101,6 +107,7 @@ struct Registrar {
 
 } // namespace plat::automation
 
+// clang-format off
 // Defines a verb set: the block runs once at start-up and calls registerVerb.
 #define PLAT_AUTOMATION_VERBS(set)                                                                 \
     void platAutomationVerbs_##set();                                                              \
@@ -114,6 +121,7 @@ struct Registrar {
 #define PLAT_AUTOMATION_USE_VERBS(set)                                                             \
     void platAutomationVerbs_##set();                                                              \
     namespace {                                                                                    \
-    [[maybe_unused, gnu::used]] void (*const platAutomationUse_##set)() = &platAutomationVerbs_    \
-                                                                          ##set;                   \
+    [[maybe_unused, gnu::used]] void (*const platAutomationUse_##set)() =                          \
+        &platAutomationVerbs_##set;                                                                \
     }
+// clang-format on
