@@ -19,8 +19,10 @@ namespace plat {
 class VCardReader {
 public:
     struct Result {
-        std::vector<Person> people; // record and value identifiers not yet given
-        QStringList errors;         // "line N: what" each
+        // Value identifiers count from 1 through the whole file; record identifiers are the
+        // book's to give.
+        std::vector<Person> people;
+        QStringList errors; // "line N: what" each
     };
     static Result read(const QByteArray& bytes);
 };
