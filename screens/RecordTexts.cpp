@@ -1,0 +1,82 @@
+#include "screens/RecordTexts.h"
+
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Log.h"
+
+namespace RecordTexts {
+
+namespace {
+
+enum Element { SendTime = 0, Number = 1, Name = 2, Text = 3 };
+
+plat::Value element(const plat::Array& record, Element index) {
+    const auto i = std::size_t(index);
+    return i < record.size() ? record[i] : plat::Value();
+}
+
+} // namespace
+
+plat::Date sendTime(const plat::Array& record) {
+    return element(record, SendTime).toDate();
+}
+
+QString number(const plat::Array& record) {
+    return element(record, Number).toString();
+}
+
+QString name(const plat::Array& record) {
+    return element(record, Name).toString();
+}
+
+QString text(const plat::Array& record) {
+    return element(record, Text).toString();
+}
+
+QString nameOrNumber(const plat::Array& record) {
+    const QString recipientName = name(record);
+    return recipientName.length() > 0 ? recipientName : number(record);
+}
+
+QString rowDateTime(const plat::Date& date) {
+    using plat::DateFormatter;
+    using Style = plat::DateFormatterStyle;
+    if (!date.isValid())
+        return QString();
+    return plat::format("%@ %@",
+                        DateFormatter::localizedStringFromDate(date, Style::Short, Style::None),
+                        DateFormatter::localizedStringFromDate(date, Style::None, Style::Short));
+}
+
+QString rowDateTime(const plat::Array& record) {
+    return rowDateTime(sendTime(record));
+}
+
+QString dateText(const plat::Date& date) {
+    plat::DateFormatter formatter;
+    formatter.setLocale(plat::Locale::currentLocale());
+    formatter.setDateFormat(QString::fromLatin1(kDatePattern));
+    return formatter.stringFromDate(date);
+}
+
+QString dateText(const plat::Array& record) {
+    return dateText(sendTime(record));
+}
+
+QString timeText(const plat::Date& date) {
+    using Style = plat::DateFormatterStyle;
+    return plat::DateFormatter::localizedStringFromDate(date, Style::None, Style::Short);
+}
+
+QString timeText(const plat::Array& record) {
+    return timeText(sendTime(record));
+}
+
+QString characterCount(const QString& text) {
+    return plat::format("%d", int(text.length()));
+}
+
+QString characterCount(const plat::Array& record) {
+    return characterCount(text(record));
+}
+
+} // namespace RecordTexts
