@@ -1,5 +1,6 @@
 #include "screens/RecordTexts.h"
 
+#include "messages/MessageRecord.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Log.h"
 
@@ -9,30 +10,30 @@ namespace {
 
 enum Element { SendTime = 0, Number = 1, Name = 2, Text = 3 };
 
-plat::Value element(const plat::Array& record, Element index) {
+plat::Value element(const plat::Value& record, Element index) {
     const auto i = std::size_t(index);
     return i < record.size() ? record[i] : plat::Value();
 }
 
 } // namespace
 
-plat::Date sendTime(const plat::Array& record) {
-    return element(record, SendTime).toDate();
+plat::Date sendTime(const plat::Value& record) {
+    return messages::recordSendTime(record).value_or(plat::Date());
 }
 
-QString number(const plat::Array& record) {
-    return element(record, Number).toString();
+QString number(const plat::Value& record) {
+    return messages::recordString(record, messages::kNumber);
 }
 
-QString name(const plat::Array& record) {
-    return element(record, Name).toString();
+QString name(const plat::Value& record) {
+    return messages::recordString(record, messages::kName);
 }
 
-QString text(const plat::Array& record) {
-    return element(record, Text).toString();
+QString text(const plat::Value& record) {
+    return messages::recordString(record, messages::kText);
 }
 
-QString nameOrNumber(const plat::Array& record) {
+QString nameOrNumber(const plat::Value& record) {
     const QString recipientName = name(record);
     return recipientName.length() > 0 ? recipientName : number(record);
 }
@@ -47,7 +48,7 @@ QString rowDateTime(const plat::Date& date) {
                         DateFormatter::localizedStringFromDate(date, Style::None, Style::Short));
 }
 
-QString rowDateTime(const plat::Array& record) {
+QString rowDateTime(const plat::Value& record) {
     return rowDateTime(sendTime(record));
 }
 
@@ -58,7 +59,7 @@ QString dateText(const plat::Date& date) {
     return formatter.stringFromDate(date);
 }
 
-QString dateText(const plat::Array& record) {
+QString dateText(const plat::Value& record) {
     return dateText(sendTime(record));
 }
 
@@ -67,7 +68,7 @@ QString timeText(const plat::Date& date) {
     return plat::DateFormatter::localizedStringFromDate(date, Style::None, Style::Short);
 }
 
-QString timeText(const plat::Array& record) {
+QString timeText(const plat::Value& record) {
     return timeText(sendTime(record));
 }
 
@@ -75,7 +76,7 @@ QString characterCount(const QString& text) {
     return plat::format("%d", int(text.length()));
 }
 
-QString characterCount(const plat::Array& record) {
+QString characterCount(const plat::Value& record) {
     return characterCount(text(record));
 }
 
