@@ -6,17 +6,6 @@
 
 namespace RecordTexts {
 
-namespace {
-
-enum Element { SendTime = 0, Number = 1, Name = 2, Text = 3 };
-
-plat::Value element(const plat::Value& record, Element index) {
-    const auto i = std::size_t(index);
-    return i < record.size() ? record[i] : plat::Value();
-}
-
-} // namespace
-
 plat::Date sendTime(const plat::Value& record) {
     return messages::recordSendTime(record).value_or(plat::Date());
 }
