@@ -85,7 +85,7 @@ public:
     // Show mode: the tapped record itself and whether it came from the sent history. The save
     // replaces that record in the pending list and no other; without it, the save recognises
     // the record by the texts above. A record of the sent history is never replaced.
-    void setShownRecord(const plat::Array& record, bool inSentHistory);
+    void setShownRecord(const plat::Value& record, bool inSentHistory);
 
     // The pending list file.
     QString dataFilePath() const;
@@ -148,7 +148,7 @@ private:
     void showSaveFailure(const QString& message);
 
     // Show mode: the record the list screen gave, and where it came from.
-    std::optional<plat::Array> m_shownRecord;
+    std::optional<plat::Value> m_shownRecord;
     bool m_shownFromHistory = false;
     // The user chose a send time or a recipient in this editor.
     bool m_timeChosen = false;
