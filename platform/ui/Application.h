@@ -117,13 +117,13 @@ public:
     // The shortest keep-alive timeout the platform accepts.
     static constexpr TimeInterval kMinimumKeepAliveTimeout = 600.0;
 
-signals:
-    void notificationPresented(const plat::LocalNotification& notification);
-    void stateChanged(plat::ApplicationState state);
-
     // Tests: back to a fresh, not running application (no delegate, windows, handler or
     // notifications).
     void resetForTesting();
+
+signals:
+    void notificationPresented(const plat::LocalNotification& notification);
+    void stateChanged(plat::ApplicationState state);
 
 private:
     void setState(ApplicationState state);
