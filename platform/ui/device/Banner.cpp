@@ -53,6 +53,10 @@ QString Banner::body() const {
     return m_body->text();
 }
 
+void Banner::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
+
 void Banner::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         dismiss();

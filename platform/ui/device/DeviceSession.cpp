@@ -126,8 +126,10 @@ int beforeLaunch(const QStringList&) {
     s.device = std::make_unique<DeviceWindow>(application);
     automation::setCurrentDevice(s.device.get());
     DeviceWindow* device = s.device.get();
-    QObject::connect(s.guard.get(), &InstanceGuard::activationRequested, device,
-                     &DeviceWindow::bringToForeground);
+    QObject::connect(s.guard.get(), &InstanceGuard::activationRequested, device, [device] {
+        logLine(QStringLiteral("another launch: to the foreground"));
+        device->bringToForeground();
+    });
     QObject::connect(device, &DeviceWindow::quitRequested, device, [] { quit(0); });
 
     s.notifier = std::make_unique<DesktopNotifier>();

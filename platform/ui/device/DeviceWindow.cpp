@@ -128,8 +128,8 @@ void DeviceWindow::layoutScreen() {
     m_keyboard->raise();
     m_home->raise();
     m_banner->raise();
-    if (home)
-        m_home->setFocus(Qt::OtherFocusReason);
+    // Focus stays where it was: the input that was editing still is when the application comes
+    // back; the event filter keeps keys from it meanwhile.
 }
 
 void DeviceWindow::updateKeyboard() {

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Plays one scenario through the program: a fresh container (with the scenario's
+# <name>.container/ copied in), a fixed time zone and locale, Qt's offscreen platform, and no
+# way to the desktop of whoever runs it. Relative paths in the scenario (screenshots) land in
+# the output folder.
+#   run-scenario.sh PROGRAM SCENARIO OUTPUT-FOLDER
+set -euo pipefail
+program=$(realpath "$1")
+scenario=$(realpath "$2")
+out=$3
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+container="$scratch/container"
+mkdir -p "$container" "$scratch/run" "$out"
+fixtures="${scenario%.scenario}.container"
+if [ -d "$fixtures" ]; then
+    cp -R "$fixtures/." "$container/"
+fi
+chmod -R go-rwx "$scratch"
+cd "$out"
+
+export TZ="${SCENARIO_TZ:-UTC}" LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR="$scratch/run"
+unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY VELLORO_SMS_CONTAINER
+
+"$program" --container "$container" --automation "$scenario"

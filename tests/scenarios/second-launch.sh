@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# A second launch on the same container hands over to the running instance, which comes to the
+# foreground, and exits 0; SIGTERM then ends the first one well (will terminate, then exit 0).
+#   second-launch.sh PROGRAM
+set -uo pipefail
+program=$(realpath "$1")
+scratch=$(mktemp -d)
+first=""
+cleanup() {
+    [ -n "$first" ] && kill -KILL "$first" 2>/dev/null
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+mkdir -p "$scratch/container" "$scratch/run"
+chmod -R go-rwx "$scratch"
+export TZ=UTC LANG=en_US.UTF-8 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch/run"
+unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY VELLORO_SMS_CONTAINER
+fail() { echo "second-launch: $*"; echo "--- first instance's log:"; cat "$scratch/first.log"; exit 1; }
+
+"$program" --container "$scratch/container" 2>"$scratch/first.log" &
+first=$!
+# Up once it listens for later launches.
+for _ in $(seq 1 200); do
+    ls "$scratch/run"/velloro-sms-* >/dev/null 2>&1 && break
+    kill -0 "$first" 2>/dev/null || fail "the first instance ended early"
+    sleep 0.05
+done
+ls "$scratch/run"/velloro-sms-* >/dev/null 2>&1 || fail "the first instance never listened"
+
+"$program" --container "$scratch/container" 2>"$scratch/second.log"
+status=$?
+[ "$status" -eq 0 ] || fail "the second launch ended with $status: $(cat "$scratch/second.log")"
+grep -q "in use by a running instance" "$scratch/second.log" || fail "the second launch did not say it handed over"
+for _ in $(seq 1 100); do
+    grep -q "another launch: to the foreground" "$scratch/first.log" && break
+    sleep 0.05
+done
+grep -q "another launch: to the foreground" "$scratch/first.log" || fail "the first instance was not asked to the foreground"
+kill -0 "$first" 2>/dev/null || fail "the first instance ended"
+
+kill -TERM "$first"
+wait "$first"
+status=$?
+first=""
+[ "$status" -eq 0 ] || fail "after SIGTERM the first instance ended with $status"
+[ ! -e "$scratch/container/velloro-sms.lock" ] || fail "the lock file outlived its instance"
+echo "second-launch: handed over, and SIGTERM ended the first instance with 0"

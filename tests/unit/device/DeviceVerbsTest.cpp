@@ -1,0 +1,217 @@
+#include "DeviceFixture.h"
+
+#include "platform/telephony/MessageCenter.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/automation/DeviceVerbs.h"
+#include "platform/ui/automation/Runner.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace plat::automation;
+
+class DetailScreen : public plat::ViewController {
+public:
+    int saves = 0;
+    void viewDidLoad() override {
+        setTitle("SMS Details");
+        auto* save = new QPushButton("Save", view());
+        save->setObjectName("saveButton");
+        save->setGeometry(10, 10, 100, 30);
+        QObject::connect(save, &QPushButton::clicked, [this] { ++saves; });
+        auto* hint = new QLabel("hidden hint", view());
+        hint->setObjectName("hint");
+        hint->hide();
+    }
+};
+
+class ListScreen : public plat::ViewController {
+public:
+    std::shared_ptr<plat::BarButtonItem> left, right;
+    std::shared_ptr<DetailScreen> pushed;
+    int historyTaps = 0;
+    void viewDidLoad() override {
+        setTitle("Sending List");
+        auto* button = new QPushButton("On the list", view());
+        button->setObjectName("listButton");
+        button->setGeometry(10, 10, 100, 30);
+        left = plat::BarButtonItem::initWithTitle("History", plat::UIBarButtonItemStyleBordered,
+                                                  this, &ListScreen::history);
+        right = plat::BarButtonItem::initWithBarButtonSystemItem(plat::UIBarButtonSystemItemAdd,
+                                                                 this, &ListScreen::add);
+        navigationItem().setLeftBarButtonItem(left);
+        navigationItem().setRightBarButtonItem(right);
+    }
+    void history() { ++historyTaps; }
+    void add() {
+        pushed = std::make_shared<DetailScreen>();
+        navigationController()->pushViewControllerAnimated(pushed, true);
+    }
+};
+
+class DeviceVerbsTest : public device_tests::DeviceTest {
+protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        registerDeviceVerbs();
+        setCurrentDevice(device.get());
+        list = std::make_shared<ListScreen>();
+        window->setRootViewController(plat::NavigationController::initWithRootViewController(list));
+        settle();
+    }
+    void TearDown() override {
+        setCurrentDevice(nullptr);
+        DeviceTest::TearDown();
+    }
+    // Plays a script on the device; the last line printed comes back in lastLine.
+    int play(const QString& text) {
+        Runner runner(parseScript(text));
+        QStringList lines;
+        runner.setPrinter([&](const QString& line) { lines << line; });
+        runner.start();
+        const QDeadlineTimer guard(30000);
+        while (!runner.isFinished() && !guard.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        lastLine = lines.isEmpty() ? QString() : lines.last();
+        return runner.exitStatus();
+    }
+    void installSender(const char* number) {
+        const QString to = QString::fromUtf8(number);
+        ASSERT_TRUE(app().setKeepAliveTimeout(600, [to] {
+            plat::MessageCenter::sharedMessageCenter().sendSMSWithText("hi", QString(), to);
+            plat::LocalNotification n;
+            n.alertBody = "A SMS is sent to: " + to;
+            plat::Application::sharedApplication().presentLocalNotificationNow(n);
+        }));
+    }
+
+    std::shared_ptr<ListScreen> list;
+    QString lastLine;
+};
+
+TEST_F(DeviceVerbsTest, TapsBarButtonsAndControlsOfTheScreenShown) {
+    EXPECT_EQ(play("expect-title \"Sending List\"\n"
+                   "tap left\n"
+                   "tap History\n"
+                   "tap right\n"
+                   "expect-title \"SMS Details\"\n"
+                   "tap saveButton\n"
+                   "back\n"
+                   "expect-title \"Sending List\"\n"),
+              0)
+        << lastLine.toStdString();
+    EXPECT_EQ(list->historyTaps, 2);
+    ASSERT_TRUE(list->pushed);
+    EXPECT_EQ(list->pushed->saves, 1);
+}
+
+TEST_F(DeviceVerbsTest, ABarButtonIsFoundByTheNameItsOwnerGaveIt) {
+    auto add = plat::BarButtonItem::initWithTitle("Add", plat::UIBarButtonItemStyleBordered,
+                                                  list.get(), &ListScreen::add);
+    add->setObjectName("addButton");
+    list->navigationItem().setRightBarButtonItem(add);
+    settle();
+    EXPECT_EQ(play("tap addButton\nexpect-title \"SMS Details\"\n"), 0) << lastLine.toStdString();
+}
+
+struct FailingStep {
+    const char* script;
+    const char* says;
+};
+
+class DeviceVerbFailures : public DeviceVerbsTest,
+                           public ::testing::WithParamInterface<FailingStep> {};
+
+TEST_P(DeviceVerbFailures, FailNamingTheStepAndWhatWasSeen) {
+    EXPECT_EQ(play(QString::fromUtf8(GetParam().script)), 1);
+    EXPECT_TRUE(lastLine.contains("FAILED at line ")) << lastLine.toStdString();
+    EXPECT_TRUE(lastLine.contains(QString::fromUtf8(GetParam().says))) << lastLine.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, DeviceVerbFailures,
+    ::testing::Values(FailingStep{"tap nothing",
+                                  "no control or bar button named \"nothing\" on the screen shown"},
+                      FailingStep{"tap right\ntap listButton",
+                                  "line 2: tap listButton: no control"}, // covered screen
+                      FailingStep{"tap right\ntap hint", "hint is hidden"},
+                      FailingStep{"back", "the navigation bar shows no back button"},
+                      FailingStep{"expect-title Wrong",
+                                  "the title is \"Sending List\", not \"Wrong\""},
+                      FailingStep{"open", "there is no home screen to tap its icon on"},
+                      FailingStep{"home\ntap right", "line 2: tap right: no control or bar button"},
+                      FailingStep{"keep-alive", "no keep-alive handler is installed"},
+                      FailingStep{"clock yesterday", "\"yesterday\" is not a time"},
+                      FailingStep{"advance -5", "\"-5\" is not a number of seconds"},
+                      FailingStep{"advance soon", "\"soon\" is not a number of seconds"},
+                      FailingStep{"expect-outbox 1", "the outbox holds 0 sends, not 1"},
+                      FailingStep{"expect-outbox many", "\"many\" is not a count"},
+                      FailingStep{"expect-notification \"A SMS is sent to: 1\"",
+                                  "no notification has been presented"},
+                      FailingStep{"screenshot /proc/no/such/place.png", "cannot"}));
+
+TEST_F(DeviceVerbsTest, KeepAliveInTheBackgroundThenBack) {
+    installSender("5551234");
+    QTemporaryDir shots;
+    const QString shot = shots.filePath("home/with-notification.png");
+    EXPECT_EQ(play("home\n"
+                   "keep-alive\n"
+                   "expect-outbox 1\n"
+                   "expect-notification \"A SMS is sent to: 5551234\"\n"
+                   "screenshot " +
+                   shot +
+                   "\n"
+                   "open\n"
+                   "expect-title \"Sending List\"\n"),
+              0)
+        << lastLine.toStdString();
+    EXPECT_EQ(app().applicationState(), plat::ApplicationState::Active);
+    const QImage image(shot);
+    EXPECT_EQ(image.size(), QSize(320, 480));
+    EXPECT_TRUE(device->homeScreen() != nullptr);
+}
+
+TEST_F(DeviceVerbsTest, TheNewestNotificationIsTheOneExpected) {
+    installSender("111");
+    EXPECT_EQ(play("home\nkeep-alive\nexpect-notification \"A SMS is sent to: 111\"\n"), 0)
+        << lastLine.toStdString();
+    installSender("222");
+    EXPECT_EQ(play("keep-alive\nexpect-notification \"A SMS is sent to: 111\"\n"), 1);
+    EXPECT_TRUE(lastLine.contains("the newest notification says \"A SMS is sent to: 222\""))
+        << lastLine.toStdString();
+}
+
+TEST_F(DeviceVerbsTest, ClockAndAdvanceMoveTheDeviceClock) {
+    EXPECT_EQ(play("clock 2027-03-28T09:30Z\nadvance 90\n"), 0) << lastLine.toStdString();
+    const double now = plat::Clock::now().unixSeconds();
+    EXPECT_GE(now, 1806226200 + 90);
+    EXPECT_LT(now, 1806226200 + 90 + 60); // it runs on from there
+}
+
+// The keep-alive timer waits for a time of the device clock: moving the clock past it makes it
+// due, and the runner lets it fire before the next step.
+TEST_F(DeviceVerbsTest, ATimerThatComesDueFiresBeforeTheNextStep) {
+    installSender("5550000");
+    EXPECT_EQ(play("clock 2027-03-28T09:29:30Z\n"
+                   "home\n"
+                   "expect-outbox 0\n"
+                   "advance 32\n"
+                   "expect-outbox 1\n"
+                   "expect-notification \"A SMS is sent to: 5550000\"\n"),
+              0)
+        << lastLine.toStdString();
+}
+
+} // namespace

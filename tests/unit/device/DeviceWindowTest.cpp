@@ -1,0 +1,168 @@
+#include "DeviceFixture.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/device/Banner.h"
+#include "platform/ui/device/HomeScreen.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using device_tests::DeviceTest;
+using plat::ApplicationState;
+using Calls = std::vector<std::string>;
+
+const Calls kToBackground = {"willResignActive", "didEnterBackground"};
+const Calls kToForeground = {"willEnterForeground", "didBecomeActive"};
+
+plat::LocalNotification notification(const char* body) {
+    plat::LocalNotification n;
+    n.alertBody = QString::fromUtf8(body);
+    n.alertAction = "View Details";
+    return n;
+}
+
+TEST_F(DeviceTest, HomeSendsTheApplicationAwayAndTheIconBringsItBack) {
+    QTest::mouseClick(device->homeButton(), Qt::LeftButton);
+    EXPECT_EQ(delegate->calls, kToBackground);
+    EXPECT_EQ(app().applicationState(), ApplicationState::Background);
+    EXPECT_TRUE(device->showsHomeScreen());
+
+    delegate->calls.clear();
+    QTest::mouseClick(device->homeScreen()->iconButton(), Qt::LeftButton);
+    EXPECT_EQ(delegate->calls, kToForeground);
+    EXPECT_EQ(app().applicationState(), ApplicationState::Active);
+    EXPECT_FALSE(device->showsHomeScreen());
+}
+
+TEST_F(DeviceTest, EveryWayToTheBackgroundAndBackCallsTheDelegateOnce) {
+    struct Way {
+        const char* name;
+        std::function<void()> away;
+        std::function<void()> back;
+    };
+    const std::vector<Way> ways = {
+        {"menu Home, icon", [&] { device->homeAction()->trigger(); },
+         [&] { device->homeScreen()->iconButton()->click(); }},
+        {"minimise, restore", [&] { device->setWindowState(Qt::WindowMinimized); },
+         [&] { device->setWindowState(Qt::WindowNoState); }},
+        {"close, another launch", [&] { EXPECT_FALSE(device->close()); },
+         [&] { device->bringToForeground(); }},
+        {"minimise, another launch", [&] { device->showMinimized(); },
+         [&] { device->bringToForeground(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        delegate->calls.clear();
+        way.away();
+        way.away(); // a second press changes nothing
+        EXPECT_EQ(delegate->calls, kToBackground);
+        EXPECT_EQ(app().applicationState(), ApplicationState::Background);
+        EXPECT_TRUE(device->showsHomeScreen());
+        delegate->calls.clear();
+        way.back();
+        EXPECT_EQ(delegate->calls, kToForeground);
+        EXPECT_EQ(app().applicationState(), ApplicationState::Active);
+        EXPECT_FALSE(device->showsHomeScreen());
+        EXPECT_FALSE(device->isMinimized());
+        EXPECT_TRUE(device->isVisible());
+    }
+}
+
+TEST_F(DeviceTest, TheIconOnlyWorksFromTheHomeScreen) {
+    EXPECT_FALSE(device->openApplication());
+    EXPECT_TRUE(delegate->calls.empty());
+}
+
+TEST_F(DeviceTest, QuitIsAskedForNotDoneByTheWindow) {
+    QSignalSpy quit(device.get(), &plat::device::DeviceWindow::quitRequested);
+    device->quitAction()->trigger();
+    EXPECT_EQ(quit.count(), 1);
+    EXPECT_TRUE(delegate->calls.empty()); // the session terminates, then exits
+}
+
+class CountingScreen : public plat::ViewController {
+public:
+    int warnings = 0;
+    void didReceiveMemoryWarning() override {
+        ++warnings;
+        ViewController::didReceiveMemoryWarning();
+    }
+};
+
+TEST_F(DeviceTest, SimulateMemoryWarningReachesTheScreens) {
+    auto screen = std::make_shared<CountingScreen>();
+    window->setRootViewController(screen);
+    device->memoryWarningAction()->trigger();
+    EXPECT_EQ(screen->warnings, 1);
+}
+
+TEST_F(DeviceTest, NotificationsShowOnABannerAndOnTheHomeScreenNewestFirst) {
+    app().presentLocalNotificationNow(notification("A SMS is sent to: 111"));
+    settle();
+    EXPECT_TRUE(device->banner()->isShowing());
+    EXPECT_EQ(device->banner()->body(), "A SMS is sent to: 111");
+
+    device->pressHome();
+    app().presentLocalNotificationNow(notification("A SMS is sent to: 222"));
+    app().presentLocalNotificationNow(notification("A SMS is sent to: 333"));
+    settle();
+    EXPECT_EQ(device->banner()->body(), "A SMS is sent to: 333");
+    EXPECT_EQ(
+        device->homeScreen()->notificationBodies(),
+        (QStringList{"A SMS is sent to: 333", "A SMS is sent to: 222", "A SMS is sent to: 111"}));
+
+    // A tap on the banner brings the application back.
+    QTest::mouseClick(device->banner(), Qt::LeftButton);
+    EXPECT_EQ(app().applicationState(), ApplicationState::Active);
+    EXPECT_FALSE(device->banner()->isShowing());
+}
+
+TEST_F(DeviceTest, ADeviceMadeLaterListsWhatWasPresentedBefore) {
+    app().presentLocalNotificationNow(notification("first"));
+    app().presentLocalNotificationNow(notification("second"));
+    settle();
+    plat::device::DeviceWindow later(app());
+    EXPECT_EQ(later.homeScreen()->notificationBodies(), (QStringList{"second", "first"}));
+}
+
+TEST_F(DeviceTest, TheHomeScreenShowsTheDeviceClocksTime) {
+    plat::Clock::set(plat::Date::fromUnixSeconds(1806226200)); // 09:30 UTC (tests run in UTC)
+    device->homeScreen()->refreshTime();
+    EXPECT_TRUE(device->homeScreen()->timeText().contains("9:30"))
+        << device->homeScreen()->timeText().toStdString();
+}
+
+TEST_F(DeviceTest, TheApplicationTakesNoKeysWhileTheHomeScreenShows) {
+    auto* field = new QLineEdit(window);
+    field->show();
+    field->setFocus();
+    device->activateWindow();
+    QTest::keyClicks(field, "ab");
+    ASSERT_EQ(field->text(), "ab");
+    device->pressHome();
+    QTest::keyClicks(field, "cd");
+    EXPECT_EQ(field->text(), "ab");
+    device->openApplication();
+    QTest::keyClicks(field, "e");
+    EXPECT_EQ(field->text(), "abe");
+}
+
+TEST_F(DeviceTest, TheScreenshotIsTheDevicesScreen) {
+    const QImage application = device->screenshot();
+    EXPECT_EQ(application.size(), QSize(320, 480));
+    device->pressHome();
+    const QImage home = device->screenshot();
+    EXPECT_EQ(home.size(), QSize(320, 480));
+    EXPECT_NE(application, home);
+}
+
+} // namespace
