@@ -3,6 +3,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/device/DeviceSession.h"
 
 #include <mutex>
 
@@ -21,7 +22,10 @@ void registerCoreClasses() {
 // Each area of the platform adds one line here calling its own registration function.
 void registerPlatformClasses() {
     static std::once_flag once;
-    std::call_once(once, [] { registerCoreClasses(); });
+    std::call_once(once, [] {
+        registerCoreClasses();
+        device::registerDevice(); // the device window, one instance, automation (launch hooks)
+    });
 }
 
 } // namespace plat

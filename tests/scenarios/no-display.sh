@@ -9,7 +9,7 @@ trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/run"
 chmod -R go-rwx "$scratch"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS VELLORO_SMS_CONTAINER
-export XDG_RUNTIME_DIR="$scratch/run" TZ=UTC LANG=en_US.UTF-8
+export XDG_RUNTIME_DIR="$scratch/run" TZ=UTC
 
 "$program" --container "$scratch/c1" >"$scratch/out" 2>"$scratch/err"
 status=$?

@@ -20,8 +20,7 @@ fi
 chmod -R go-rwx "$scratch"
 cd "$out"
 
-export TZ="${SCENARIO_TZ:-UTC}" LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 QT_QPA_PLATFORM=offscreen
-export XDG_RUNTIME_DIR="$scratch/run"
-unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY VELLORO_SMS_CONTAINER
-
-"$program" --container "$container" --automation "$scenario"
+unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY VELLORO_SMS_CONTAINER LC_ALL LC_TIME LC_MESSAGES
+# Set for the program alone: the shell need not have the locale installed.
+env TZ="${SCENARIO_TZ:-UTC}" LANG=en_US.UTF-8 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch/run" \
+    "$program" --container "$container" --automation "$scenario"

@@ -13,7 +13,7 @@ cleanup() {
 trap cleanup EXIT
 mkdir -p "$scratch/container" "$scratch/run"
 chmod -R go-rwx "$scratch"
-export TZ=UTC LANG=en_US.UTF-8 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch/run"
+export TZ=UTC QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch/run"
 unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY VELLORO_SMS_CONTAINER
 fail() { echo "second-launch: $*"; echo "--- first instance's log:"; cat "$scratch/first.log"; exit 1; }
 
