@@ -16,7 +16,7 @@ namespace plat {
 // the rest of the file still read.
 class AddressBook {
 public:
-    // From --contacts; empty goes back to the default.
+    // Overrides --contacts (as the device read it); empty goes back to it, or the default.
     static void setContactsFile(const QString& path);
     // The file the next load reads.
     static QString contactsFile();

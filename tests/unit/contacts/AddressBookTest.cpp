@@ -1,6 +1,7 @@
 #include "platform/contacts/AddressBook.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/device/LaunchOptions.h"
 #include "tests/support/Fixtures.h"
 #include "tests/unit/contacts/Printers.h"
 
@@ -57,6 +58,17 @@ TEST_F(AddressBookTest, TheContactsOptionNamesAnotherFile) {
     EXPECT_EQ(AddressBook::contactsFile(), other);
     EXPECT_EQ(AddressBook::load()->count(), 3);
     AddressBook::setContactsFile(QString());
+    EXPECT_EQ(AddressBook::contactsFile(), containerPath() + "/Contacts/contacts.vcf");
+}
+
+TEST_F(AddressBookTest, TheCommandLinesContactsFileIsTheOneRead) {
+    const QString other = write(containerPath() + "/given.vcf", kThreePeople);
+    device::LaunchOptions options;
+    options.contacts = other;
+    device::setLaunchOptions(options);
+    EXPECT_EQ(AddressBook::contactsFile(), other);
+    EXPECT_EQ(AddressBook::load()->count(), 3);
+    device::setLaunchOptions(device::LaunchOptions());
     EXPECT_EQ(AddressBook::contactsFile(), containerPath() + "/Contacts/contacts.vcf");
 }
 

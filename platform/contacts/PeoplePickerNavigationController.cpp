@@ -1,0 +1,224 @@
+#include "platform/contacts/PeoplePickerNavigationController.h"
+
+#include "platform/contacts/PeoplePickerScreens.h"
+#include "platform/contacts/PickerRow.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/automation/VerbRegistry.h"
+
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
+
+PLAT_AUTOMATION_USE_VERBS(contacts)
+
+namespace plat {
+namespace {
+
+// Pickers made so far, for automation to find the one on screen.
+std::vector<std::weak_ptr<PeoplePickerNavigationController>>& pickers() {
+    static std::vector<std::weak_ptr<PeoplePickerNavigationController>> all;
+    return all;
+}
+
+const std::vector<ABPropertyID> kDefaultProperties = {kABPersonPhoneProperty,
+                                                      kABPersonEmailProperty};
+
+} // namespace
+
+PeoplePickerNavigationController::PeoplePickerNavigationController()
+    : PeoplePickerNavigationController(AddressBook::load()) {}
+
+PeoplePickerNavigationController::PeoplePickerNavigationController(
+    std::shared_ptr<AddressBook> book)
+    : m_book(book ? std::move(book) : AddressBook::fromData(QByteArray())) {
+    m_listed = m_book->people();
+    // Names in the order their readers expect; without a locale, as in English, not by code.
+    QCollator collator(QLocale().language() == QLocale::C ? QLocale(QLocale::English) : QLocale());
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    std::stable_sort(m_listed.begin(), m_listed.end(),
+                     [&](const ABRecordRef& a, const ABRecordRef& b) {
+                         return collator.compare(listedName(a), listedName(b)) < 0;
+                     });
+}
+
+PeoplePickerNavigationController::~PeoplePickerNavigationController() = default;
+
+void PeoplePickerNavigationController::setPeoplePickerDelegate(
+    std::weak_ptr<ABPeoplePickerNavigationControllerDelegate> delegate) {
+    m_delegate = std::move(delegate);
+}
+
+std::shared_ptr<ABPeoplePickerNavigationControllerDelegate>
+PeoplePickerNavigationController::peoplePickerDelegate() const {
+    return m_delegate.lock();
+}
+
+void PeoplePickerNavigationController::setDisplayedProperties(const Array& properties) {
+    m_displayedProperties.clear();
+    for (const Value& v : properties) {
+        if (!v.isInteger() ||
+            ABPersonGetTypeOfProperty(ABPropertyID(v.toInteger())) == ABPropertyType::Invalid) {
+            logError(QStringLiteral("people picker: %1 is not a property of a person; not shown")
+                         .arg(describe(v)));
+            continue;
+        }
+        m_displayedProperties.push_back(v);
+    }
+}
+
+Array PeoplePickerNavigationController::displayedProperties() const {
+    return m_displayedProperties;
+}
+
+std::vector<ABPropertyID> PeoplePickerNavigationController::shownProperties() const {
+    std::vector<ABPropertyID> shown;
+    for (const Value& v : m_displayedProperties) {
+        const auto id = ABPropertyID(v.toInteger());
+        if (std::find(shown.begin(), shown.end(), id) == shown.end())
+            shown.push_back(id);
+    }
+    return shown.empty() ? kDefaultProperties : shown;
+}
+
+QString PeoplePickerNavigationController::listedName(const ABRecordRef& person) {
+    if (!person)
+        return QString();
+    if (QString name = person->compositeName(); !name.isEmpty())
+        return name;
+    if (!person->nickname.isEmpty())
+        return person->nickname;
+    if (person->emails && !person->emails->isEmpty())
+        return person->emails->valueAtIndex(0);
+    if (person->phones && !person->phones->isEmpty())
+        return person->phones->valueAtIndex(0);
+    return localized("No Name");
+}
+
+ABRecordRef PeoplePickerNavigationController::personListed(const QString& name) const {
+    for (const ABRecordRef& p : m_listed)
+        if (listedName(p) == name)
+            return p;
+    return nullptr;
+}
+
+void PeoplePickerNavigationController::loadView() {
+    NavigationController::loadView();
+    ensureStack();
+}
+
+void PeoplePickerNavigationController::ensureStack() {
+    if (m_list)
+        return;
+    auto& all = pickers();
+    std::erase_if(all, [](const auto& w) { return w.expired(); });
+    all.push_back(weakly(this));
+    m_list = std::make_shared<PeoplePickerListScreen>(weakly(this));
+    setViewControllers({m_list});
+}
+
+std::shared_ptr<PeoplePickerListScreen> PeoplePickerNavigationController::listScreen() const {
+    return m_list;
+}
+
+ABRecordRef PeoplePickerNavigationController::shownPerson() const {
+    auto screen = std::dynamic_pointer_cast<PeoplePickerPersonScreen>(topViewController());
+    return screen ? screen->person() : nullptr;
+}
+
+void PeoplePickerNavigationController::cancel() {
+    auto keep = retained(this); // the delegate may close the picker and drop it
+    if (auto delegate = m_delegate.lock()) {
+        delegate->peoplePickerNavigationControllerDidCancel(*this);
+        return;
+    }
+    // Nobody to close it: the picker goes itself, so the user is never stuck under it.
+    if (presentingViewController())
+        dismissModalViewControllerAnimated(true);
+}
+
+bool PeoplePickerNavigationController::selectPerson(const ABRecordRef& person) {
+    if (!person) {
+        logError(QStringLiteral("people picker: no person to select"));
+        return false;
+    }
+    auto keep = retained(this);
+    view();
+    bool goOn = true;
+    if (auto delegate = m_delegate.lock())
+        goOn = delegate->peoplePickerNavigationControllerShouldContinueAfterSelectingPerson(*this,
+                                                                                            person);
+    if (!goOn)
+        return false;
+    if (viewControllers().size() > 1)
+        popToRootViewControllerAnimated(false);
+    pushViewControllerAnimated(
+        std::make_shared<PeoplePickerPersonScreen>(weakly(this), person, shownProperties()), true);
+    return true;
+}
+
+bool PeoplePickerNavigationController::selectValue(ABPropertyID property,
+                                                   ABMultiValueIdentifier identifier) {
+    auto screen = std::dynamic_pointer_cast<PeoplePickerPersonScreen>(topViewController());
+    if (!screen) {
+        logError(QStringLiteral("people picker: no person is shown to select a value of"));
+        return false;
+    }
+    const auto& rows = screen->values();
+    const bool shown = std::any_of(rows.begin(), rows.end(), [&](const auto& row) {
+        return row.property == property && row.identifier == identifier;
+    });
+    if (!shown) {
+        logError(QStringLiteral("people picker: %1 shows no value %2 of property %3")
+                     .arg(listedName(screen->person()))
+                     .arg(identifier)
+                     .arg(property));
+        return false;
+    }
+    auto keep = retained(this);
+    const ABRecordRef person = screen->person();
+    if (auto delegate = m_delegate.lock())
+        return delegate
+            ->peoplePickerNavigationControllerShouldContinueAfterSelectingPersonPropertyIdentifier(
+                *this, person, property, identifier);
+    return false;
+}
+
+PickerRow* PeoplePickerNavigationController::rowForPerson(const QString& name) {
+    view();
+    for (PickerRow* row : m_list->rows())
+        if (row->text() == name)
+            return row;
+    return nullptr;
+}
+
+PickerRow* PeoplePickerNavigationController::rowForValue(const QString& text) {
+    auto screen = std::dynamic_pointer_cast<PeoplePickerPersonScreen>(topViewController());
+    if (!screen)
+        return nullptr;
+    for (PickerRow* row : screen->rows())
+        if (row->text() == text)
+            return row;
+    return nullptr;
+}
+
+QWidget* PeoplePickerNavigationController::cancelButton() {
+    view();
+    NavigationBar* bar = navigationBar();
+    if (!bar)
+        return nullptr;
+    QWidget* button = bar->rightButton();
+    return button;
+}
+
+std::shared_ptr<PeoplePickerNavigationController> PeoplePickerNavigationController::openPicker() {
+    std::shared_ptr<PeoplePickerNavigationController> open;
+    for (const auto& weak : pickers())
+        if (auto p = weak.lock(); p && p->isOnScreen() && p->presentingViewController())
+            open = p;
+    return open;
+}
+
+} // namespace plat

@@ -1,0 +1,192 @@
+#include "platform/contacts/PeoplePickerScreens.h"
+
+#include "platform/contacts/PeoplePickerNavigationController.h"
+#include "platform/contacts/PickerRow.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/View.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <map>
+
+namespace plat {
+namespace {
+
+// Taps act after the event that carried them, so a delegate that closes the picker never frees
+// the row being tapped under its own feet. A picker no longer on screen takes no taps.
+void afterTap(std::weak_ptr<PeoplePickerNavigationController> picker,
+              std::function<void(PeoplePickerNavigationController&)> action) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [picker, action] {
+            if (auto p = picker.lock(); p && p->isOnScreen())
+                action(*p);
+        },
+        Qt::QueuedConnection);
+}
+
+// A white, scrolling column of rows under an optional header.
+QWidget* makeColumn(QWidget* header, const std::vector<PickerRow*>& rows, const QString& empty) {
+    auto* view = new View();
+    view->resize(kScreenWidth, applicationFrame().height() - kNavigationBarHeight);
+    auto* outer = new QVBoxLayout(view);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(view);
+    scroll->setObjectName(QStringLiteral("pickerScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* column = new QWidget();
+    column->setAutoFillBackground(true);
+    QPalette palette = column->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    column->setPalette(palette);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (header)
+        layout->addWidget(header);
+    for (PickerRow* row : rows)
+        layout->addWidget(row);
+    if (rows.empty()) {
+        auto* note = new QLabel(empty);
+        note->setObjectName(QStringLiteral("pickerEmpty"));
+        note->setAlignment(Qt::AlignCenter);
+        note->setMinimumHeight(88);
+        QPalette grey = note->palette();
+        grey.setColor(QPalette::WindowText, QColor(0x8e, 0x8e, 0x93));
+        note->setPalette(grey);
+        layout->addWidget(note);
+    }
+    layout->addStretch(1);
+    scroll->setWidget(column);
+    outer->addWidget(scroll);
+    return view;
+}
+
+} // namespace
+
+PeoplePickerListScreen::PeoplePickerListScreen(
+    std::weak_ptr<PeoplePickerNavigationController> picker)
+    : m_picker(std::move(picker)) {
+    setTitle(localized("All Contacts"));
+}
+
+void PeoplePickerListScreen::loadView() {
+    std::vector<PickerRow*> rows;
+    if (auto picker = m_picker.lock()) {
+        for (const ABRecordRef& person : picker->listedPeople()) {
+            auto* row =
+                new PickerRow(QString(), PeoplePickerNavigationController::listedName(person));
+            std::weak_ptr<PeoplePickerNavigationController> weak = picker;
+            QObject::connect(row, &PickerRow::clicked, row, [weak, person] {
+                afterTap(weak,
+                         [person](PeoplePickerNavigationController& p) { p.selectPerson(person); });
+            });
+            rows.push_back(row);
+        }
+    }
+    setView(makeColumn(nullptr, rows, localized("No Contacts")));
+}
+
+void PeoplePickerListScreen::viewDidLoad() {
+    navigationItem().setRightBarButtonItem(BarButtonItem::initWithBarButtonSystemItem(
+        UIBarButtonSystemItemCancel, this, &PeoplePickerListScreen::cancelTapped));
+}
+
+QList<PickerRow*> PeoplePickerListScreen::rows() {
+    return view()->findChildren<PickerRow*>();
+}
+
+void PeoplePickerListScreen::cancelTapped() {
+    afterTap(m_picker, [](PeoplePickerNavigationController& p) { p.cancel(); });
+}
+
+std::vector<PeoplePickerPersonScreen::Row>
+displayedValues(const ABRecordRef& person, const std::vector<ABPropertyID>& properties) {
+    static const std::map<ABPropertyID, const char*> names = {
+        {kABPersonFirstNameProperty, "first"},      {kABPersonLastNameProperty, "last"},
+        {kABPersonMiddleNameProperty, "middle"},    {kABPersonPrefixProperty, "prefix"},
+        {kABPersonSuffixProperty, "suffix"},        {kABPersonNicknameProperty, "nickname"},
+        {kABPersonOrganizationProperty, "company"}, {kABPersonFormattedNameProperty, "name"},
+    };
+    std::vector<PeoplePickerPersonScreen::Row> rows;
+    for (ABPropertyID property : properties) {
+        const PropertyValue value = ABRecordCopyValue(person, property);
+        if (value.isMultiValue()) {
+            const ABMultiValueRef list = value.multiValue();
+            for (int i = 0; i < list->count(); ++i)
+                rows.push_back({property, list->identifierAtIndex(i), list->labelAtIndex(i),
+                                list->valueAtIndex(i)});
+        } else if (value.isString()) {
+            auto it = names.find(property);
+            rows.push_back({property, kABMultiValueInvalidIdentifier,
+                            it != names.end() ? localized(it->second) : QString(), value.string()});
+        }
+    }
+    return rows;
+}
+
+PeoplePickerPersonScreen::PeoplePickerPersonScreen(
+    std::weak_ptr<PeoplePickerNavigationController> picker, ABRecordRef person,
+    const std::vector<ABPropertyID>& properties)
+    : m_picker(std::move(picker)), m_person(std::move(person)),
+      m_rows(displayedValues(m_person, properties)),
+      m_phonesOnly(properties == std::vector<ABPropertyID>{kABPersonPhoneProperty}) {
+    setTitle(localized("Info"));
+}
+
+void PeoplePickerPersonScreen::loadView() {
+    auto* header = new QWidget();
+    auto* headerLayout = new QVBoxLayout(header);
+    headerLayout->setContentsMargins(14, 14, 14, 10);
+    auto* name = new QLabel(PeoplePickerNavigationController::listedName(m_person), header);
+    name->setObjectName(QStringLiteral("personName"));
+    QFont big = name->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    name->setFont(big);
+    name->setWordWrap(true);
+    headerLayout->addWidget(name);
+    if (!m_person->organization.isEmpty() && m_person->organization != name->text()) {
+        auto* org = new QLabel(m_person->organization, header);
+        org->setObjectName(QStringLiteral("personOrganization"));
+        headerLayout->addWidget(org);
+    }
+    std::vector<PickerRow*> rows;
+    for (const Row& value : m_rows) {
+        auto* row = new PickerRow(value.label, value.text);
+        const ABPropertyID property = value.property;
+        const ABMultiValueIdentifier identifier = value.identifier;
+        std::weak_ptr<PeoplePickerNavigationController> weak = m_picker;
+        QObject::connect(row, &PickerRow::clicked, row, [weak, property, identifier] {
+            afterTap(weak, [property, identifier](PeoplePickerNavigationController& p) {
+                p.selectValue(property, identifier);
+            });
+        });
+        rows.push_back(row);
+    }
+    setView(makeColumn(header, rows,
+                       m_phonesOnly ? localized("No phone numbers") : localized("No details")));
+}
+
+void PeoplePickerPersonScreen::viewDidLoad() {
+    navigationItem().setRightBarButtonItem(BarButtonItem::initWithBarButtonSystemItem(
+        UIBarButtonSystemItemCancel, this, &PeoplePickerPersonScreen::cancelTapped));
+}
+
+QList<PickerRow*> PeoplePickerPersonScreen::rows() {
+    return view()->findChildren<PickerRow*>();
+}
+
+void PeoplePickerPersonScreen::cancelTapped() {
+    afterTap(m_picker, [](PeoplePickerNavigationController& p) { p.cancel(); });
+}
+
+} // namespace plat
