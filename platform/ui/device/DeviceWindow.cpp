@@ -137,6 +137,10 @@ void DeviceWindow::updateKeyboard() {
     m_keyboard->setVisible(foreground && Keyboard::shared().isShown());
 }
 
+QWidget* DeviceWindow::keyboardArea() const {
+    return m_keyboard;
+}
+
 bool DeviceWindow::showsHomeScreen() const {
     return m_home->isVisibleTo(m_screen);
 }

@@ -41,6 +41,8 @@ public:
     HomeScreen* homeScreen() const { return m_home; }
     Banner* banner() const { return m_banner; }
     QPushButton* homeButton() const { return m_homeButton; }
+    // The keyboard's area, shown over the bottom of the application while an input edits.
+    QWidget* keyboardArea() const;
     QAction* homeAction() const { return m_homeAction; }
     QAction* memoryWarningAction() const { return m_memoryAction; }
     QAction* quitAction() const { return m_quitAction; }

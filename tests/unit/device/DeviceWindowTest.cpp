@@ -2,6 +2,8 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/controls/Keyboard.h"
+#include "platform/ui/controls/TextField.h"
 #include "platform/ui/device/Banner.h"
 #include "platform/ui/device/HomeScreen.h"
 
@@ -154,6 +156,29 @@ TEST_F(DeviceTest, TheApplicationTakesNoKeysWhileTheHomeScreenShows) {
     device->openApplication();
     QTest::keyClicks(field, "e");
     EXPECT_EQ(field->text(), "abe");
+}
+
+TEST_F(DeviceTest, TheKeyboardsAreaShowsWhileAnInputEditsInTheForeground) {
+    auto* field = new plat::TextField(window);
+    field->setGeometry(10, 100, 200, 30);
+    field->show();
+    QWidget* keyboard = device->keyboardArea();
+    EXPECT_FALSE(keyboard->isVisible());
+
+    ASSERT_TRUE(field->becomeFirstResponder());
+    settle();
+    EXPECT_TRUE(keyboard->isVisible());
+    EXPECT_EQ(keyboard->geometry(), plat::Keyboard::frame());
+
+    device->pressHome();
+    EXPECT_FALSE(keyboard->isVisible());
+    device->openApplication();
+    EXPECT_TRUE(field->isFirstResponder()); // the input still edits on return
+    EXPECT_TRUE(keyboard->isVisible());
+
+    field->resignFirstResponder();
+    settle();
+    EXPECT_FALSE(keyboard->isVisible());
 }
 
 TEST_F(DeviceTest, TheScreenshotIsTheDevicesScreen) {
