@@ -37,6 +37,11 @@ void SoundPlayer::play(const QString& path) {
         start(effect);
 }
 
+bool SoundPlayer::isPlaying(const QString& path) const {
+    auto it = m_effects.find(path);
+    return it != m_effects.end() && it->second && it->second->isPlaying();
+}
+
 void SoundPlayer::release(const QString& path) {
     auto it = m_effects.find(path);
     if (it == m_effects.end())

@@ -23,7 +23,10 @@ public:
     void play(const QString& path);
     // No identifier names the file any more: its effect goes once it has finished playing.
     void release(const QString& path);
+    // Tests: effects named by an identifier; effects alive, also those let finish playing.
     int effectCount() const { return int(m_effects.size()); }
+    int liveEffects() const { return int(findChildren<QSoundEffect*>().size()); }
+    bool isPlaying(const QString& path) const;
 
 private:
     explicit SoundPlayer(QObject* parent);

@@ -1,4 +1,5 @@
 #include "platform/audio/SystemSound.h"
+#include "platform/audio/SoundPlayer.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -151,6 +154,36 @@ TEST(SystemSound, WorksFromWorkerThreads) {
     testing_support::processEvents(50); // the main thread's share of the work
     EXPECT_EQ(sounds.count(), kCycles);
     EXPECT_EQ(SystemSound::liveCount(), live);
+    EXPECT_TRUE(log.lines().filter("error:").isEmpty()) << log.lines().join("\n").toStdString();
+}
+
+bool spinUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 1000 && !done(); ++i)
+        testing_support::processEvents(10);
+    return done();
+}
+
+// Only where a sound server runs (a desktop, or a null sink): what the device really plays.
+TEST(SoundPlayer, PlaysThroughTheSoundSystemAndLetsADisposedSoundFinish) {
+    SoundPlayer& player = SoundPlayer::instance();
+    if (!player.hasAudioOutput())
+        GTEST_SKIP() << "no audio output on this machine";
+    LogCapture log;
+    // Sounds of earlier tests that are still being let finish go first.
+    ASSERT_TRUE(spinUntil([&] { return player.liveEffects() == player.effectCount(); }));
+    const int before = player.liveEffects();
+    // A file of its own, so that no identifier of another test shares its effect.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("chime.wav");
+    ASSERT_TRUE(QFile::copy(alertPath(), path));
+    const SystemSoundID id = SystemSound::create(path);
+    SystemSound::play(id);
+    ASSERT_TRUE(spinUntil([&] { return player.isPlaying(path); }))
+        << log.lines().join("\n").toStdString();
+    SystemSound::dispose(id);
+    testing_support::processEvents();
+    EXPECT_EQ(player.liveEffects(), before + 1) << "still playing: it is let finish";
+    EXPECT_TRUE(spinUntil([&] { return player.liveEffects() == before; })) << "then it goes";
     EXPECT_TRUE(log.lines().filter("error:").isEmpty()) << log.lines().join("\n").toStdString();
 }
 
