@@ -3,7 +3,9 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/controls/ControlClasses.h"
 #include "platform/ui/device/DeviceSession.h"
+#include "platform/ui/table/TableClasses.h"
 
 #include <mutex>
 
@@ -24,6 +26,8 @@ void registerPlatformClasses() {
     static std::once_flag once;
     std::call_once(once, [] {
         registerCoreClasses();
+        registerControlClasses(); // labels, buttons, text inputs, date picker, their verbs
+        registerTableClasses();   // table view, cells, table view controller, their verbs
         device::registerDevice(); // the device window, one instance, automation (launch hooks)
     });
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/controls/UserInteraction.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -17,10 +18,6 @@ Button::Button(QWidget* parent) : QAbstractButton(parent) {
             [this] { sendActionsForControlEvents(UIControlEventTouchDown); });
     connect(this, &QAbstractButton::clicked, this,
             [this] { sendActionsForControlEvents(UIControlEventTouchUpInside); });
-    connect(this, &QAbstractButton::released, this, [this] {
-        if (!underMouse())
-            sendActionsForControlEvents(UIControlEventTouchUpOutside);
-    });
 }
 
 Button::~Button() = default;
@@ -113,6 +110,13 @@ bool Button::isUserInteractionEnabled() const {
 
 void Button::setUserInteractionEnabled(bool enabled) {
     plat::setUserInteractionEnabled(this, enabled);
+}
+
+void Button::mouseReleaseEvent(QMouseEvent* event) {
+    const bool outside = isDown() && !hitButton(event->position().toPoint());
+    QAbstractButton::mouseReleaseEvent(event);
+    if (outside)
+        sendActionsForControlEvents(UIControlEventTouchUpOutside);
 }
 
 QSize Button::sizeHint() const {

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace plat {
+
+// A row of a table: its section and its row within the section, both from 0.
+struct IndexPath {
+    int section = 0;
+    int row = 0;
+    static IndexPath indexPathForRow(int row, int section) { return IndexPath{section, row}; }
+    friend bool operator==(const IndexPath&, const IndexPath&) = default;
+    friend auto operator<=>(const IndexPath&, const IndexPath&) = default;
+};
+
+} // namespace plat
