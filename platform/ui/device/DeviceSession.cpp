@@ -67,6 +67,16 @@ void quit(int status) {
     QCoreApplication::exit(status);
 }
 
+// Quit, SIGTERM, SIGINT. An automation run still under way ends as a failure (its finished()
+// quits with 1): the script did not get to say whether its expectations held.
+void requestEnd(const QString& reason) {
+    Session& s = session();
+    if (s.runner && !s.runner->isFinished())
+        s.runner->stop(reason);
+    else
+        quit(0);
+}
+
 int beforeQt(const QStringList& arguments) {
     const CommandLine line = parseCommandLine(arguments);
     if (line.exitStatus >= 0) {
@@ -130,7 +140,8 @@ int beforeLaunch(const QStringList&) {
         logLine(QStringLiteral("another launch: to the foreground"));
         device->bringToForeground();
     });
-    QObject::connect(device, &DeviceWindow::quitRequested, device, [] { quit(0); });
+    QObject::connect(device, &DeviceWindow::quitRequested, device,
+                     [] { requestEnd(QStringLiteral("Quit")); });
 
     s.notifier = std::make_unique<DesktopNotifier>();
     s.notifier->follow(application);
@@ -138,16 +149,10 @@ int beforeLaunch(const QStringList&) {
                      &DeviceWindow::bringToForeground);
 
     s.signalWatcher = std::make_unique<TerminationSignals>();
-    QObject::connect(s.signalWatcher.get(), &TerminationSignals::terminationRequested, device,
-                     [](int number) {
-                         Session& current = session();
-                         const QString name = number == SIGINT ? QStringLiteral("SIGINT")
-                                                               : QStringLiteral("SIGTERM");
-                         if (current.runner && !current.runner->isFinished())
-                             current.runner->stop(name); // its finished() quits with 1
-                         else
-                             quit(0);
-                     });
+    QObject::connect(
+        s.signalWatcher.get(), &TerminationSignals::terminationRequested, device, [](int number) {
+            requestEnd(number == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM"));
+        });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { session().tearDown(); });
     return kGoOn;
 }
