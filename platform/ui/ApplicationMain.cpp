@@ -93,6 +93,9 @@ int applicationMain(int argc, char** argv) {
         logError(QStringLiteral("the main interface file %1 gives the application no delegate")
                      .arg(mainFile));
 
+    if (int status = runLaunchHooks(LaunchPhase::AfterInterfaceLoaded, arguments); status != -1)
+        return status;
+
     QObject::connect(&qtApp, &QCoreApplication::aboutToQuit, &app, [&app] { app.terminate(); });
     app.didFinishLaunching();
 

@@ -64,8 +64,11 @@ QWidget* ViewController::view() {
         return m_view.get();
     m_loading = true;
     loadView();
-    if (!m_view)
-        setView(new View());
+    if (!m_view) {
+        auto* plain = new View();
+        plain->resize(applicationFrame().size());
+        setView(plain);
+    }
     m_loading = false;
     viewDidLoad();
     return m_view.get();
@@ -77,8 +80,6 @@ void ViewController::setView(QWidget* view) {
     if (QWidget* old = m_view.release())
         delete old; // the controller's view goes with its controller's say
     m_view.reset(view);
-    if (view && view->size().isEmpty())
-        view->resize(applicationFrame().size());
 }
 
 void ViewController::loadView() {

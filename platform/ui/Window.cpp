@@ -45,12 +45,7 @@ Window::Window(QWidget* parent) : QWidget(parent) {
     Application::sharedApplication().addWindow(this);
 }
 
-Window::~Window() {
-    if (m_root && m_root->isViewLoaded() && m_root->isOnScreen()) {
-        m_root->beginDisappearance(false);
-        m_root->endDisappearance(false);
-    }
-}
+Window::~Window() = default;
 
 void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
     if (controller == m_root)
