@@ -1,0 +1,147 @@
+#include "MessagesTestSupport.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+
+#include <thread>
+
+using namespace messages;
+using namespace messages_test;
+
+namespace {
+
+class ListFilesTest : public MessagesTest {};
+
+TEST_F(ListFilesTest, TheTwoListFilesLieInDocuments) {
+    EXPECT_EQ(pending(), documents() + "/toBeSent.plist");
+    EXPECT_EQ(history(), documents() + "/historySent.plist");
+    EXPECT_NE(pending(), history());
+    // As an owner computes it: the first Documents directory and the name as a path component.
+    EXPECT_EQ(
+        plat::stringByAppendingPathComponent(plat::documentDirectoryPath(), kPendingListFileName),
+        pending());
+}
+
+TEST_F(ListFilesTest, LoadsGiveTheThreeOutcomes) {
+    const plat::Array list{recordDue(60, "1", "one"), recordDue(-60, "2", "two")};
+    struct Case {
+        const char* what;
+        std::optional<QByteArray> bytes; // none: no file
+        LoadOutcome outcome;
+        std::optional<plat::Array> changeable;
+    };
+    const std::vector<Case> cases = {
+        {"no file", std::nullopt, LoadOutcome::NoFile, plat::Array{}},
+        {"a list", plat::PropertyList::toXml(plat::Value(list)), LoadOutcome::Loaded, list},
+        {"an empty list", plat::PropertyList::toXml(plat::Value(plat::Array{})),
+         LoadOutcome::Loaded, plat::Array{}},
+        {"a dictionary",
+         plat::PropertyList::toXml(plat::Value(plat::Dictionary{{"a", plat::Value(1)}})),
+         LoadOutcome::Unreadable, std::nullopt},
+        {"garbage", QByteArray("\x00\x01garbage", 9), LoadOutcome::Unreadable, std::nullopt},
+        {"an empty file", QByteArray(), LoadOutcome::Unreadable, std::nullopt},
+    };
+    const plat::Value kept = recordDue(0, "kept", "already shown");
+    for (const auto& c : cases) {
+        QFile::remove(pending());
+        if (c.bytes)
+            writeBytes(pending(), *c.bytes);
+        LoadOutcome outcome{};
+        EXPECT_EQ(ListFiles::loadChangeable(pending(), &outcome), c.changeable) << c.what;
+        EXPECT_EQ(outcome, c.outcome) << c.what;
+
+        plat::Array shown{kept};
+        EXPECT_EQ(ListFiles::loadReadOnly(pending(), shown), c.outcome) << c.what;
+        plat::Array expected{kept};
+        for (const auto& r : c.changeable.value_or(plat::Array{}))
+            expected.push_back(r);
+        EXPECT_EQ(shown, expected) << c.what;
+        if (c.bytes) {
+            EXPECT_EQ(fileBytes(pending()), *c.bytes) << c.what; // loading never touches the file
+        }
+    }
+}
+
+TEST_F(ListFilesTest, RewritesKeepRecordsWholeAndEmptyListsAsFiles) {
+    ASSERT_FALSE(QFile::exists(pending()));
+    const plat::Value first = makeRecord(kNow, "+49 170 555", QString(), QString());
+    ASSERT_TRUE(ListFiles::rewrite(pending(), {first}));
+    const plat::Array read = readList(pending());
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_EQ(read[0].toArray().size(), 4u); // empty name and text stay elements
+    EXPECT_EQ(read[0], makeRecord(kNow, "+49 170 555", "", ""));
+    EXPECT_TRUE(read[0].toArray()[kName].isString());
+
+    ASSERT_TRUE(ListFiles::rewrite(pending(), {}));
+    EXPECT_TRUE(QFile::exists(pending()));
+    EXPECT_TRUE(fileBytes(pending()).contains("<array/>"));
+    EXPECT_EQ(ListFiles::loadChangeable(pending()), plat::Array{});
+}
+
+TEST(MessageRecord, ReadsOnlyRecordsOfTheFourTypedElements) {
+    const plat::Value date{kNow};
+    struct Case {
+        const char* what;
+        plat::Value record;
+        bool wellFormed;
+    };
+    const std::vector<Case> cases = {
+        {"whole", plat::Value(plat::Array{date, "1", "Ann", "hi"}), true},
+        {"one more element", plat::Value(plat::Array{date, "1", "Ann", "hi", 5}), true},
+        {"three elements", plat::Value(plat::Array{date, "1", "Ann"}), false},
+        {"empty", plat::Value(plat::Array{}), false},
+        {"number as integer", plat::Value(plat::Array{date, 5551234, "Ann", "hi"}), false},
+        {"time as string", plat::Value(plat::Array{"2027-03-28", "1", "Ann", "hi"}), false},
+        {"text as data", plat::Value(plat::Array{date, "1", "Ann", QByteArray("hi")}), false},
+        {"not an array", plat::Value("record"), false},
+    };
+    for (const auto& c : cases) {
+        const std::optional<MessageRecord> r = MessageRecord::read(c.record);
+        EXPECT_EQ(r.has_value(), c.wellFormed) << c.what;
+        if (r) {
+            EXPECT_EQ(r->sendTime, kNow);
+            EXPECT_EQ(r->number, "1");
+            EXPECT_EQ(r->name, "Ann");
+            EXPECT_EQ(r->text, "hi");
+        }
+    }
+    // The safe element readers never fail, whatever the shape.
+    const plat::Value odd(plat::Array{"not a date", 42});
+    EXPECT_FALSE(recordSendTime(odd));
+    EXPECT_EQ(recordString(odd, kNumber), "");
+    EXPECT_EQ(recordString(odd, kText), "");
+    EXPECT_TRUE(recordElement(plat::Value("x"), kSendTime).isNone());
+    EXPECT_EQ((MessageRecord{kNow, "1", "", "t"}.toValue()), makeRecord(kNow, "1", "", "t"));
+}
+
+struct Listener : plat::Object {
+    void reloadData() { ++reloads; }
+    int reloads = 0;
+};
+
+TEST_F(ListFilesTest, TheChangeNotificationReachesItsObservers) {
+    ListFiles::postListChanged(); // nobody listening: nothing happens
+    auto listener = std::make_shared<Listener>();
+    plat::NotificationCenter::defaultCenter().addObserver(
+        listener, PLAT_SELECTOR(Listener, reloadData), "sms list changed");
+    ListFiles::postListChanged();
+    EXPECT_EQ(listener->reloads, 1);
+}
+
+TEST_F(ListFilesTest, TheListLockIsRecursiveAndKeepsOtherThreadsOut) {
+    std::lock_guard outer(ListFiles::lock());
+    {
+        std::lock_guard inner(ListFiles::lock()); // the holder may lock again, and load and write
+        ASSERT_TRUE(ListFiles::rewrite(pending(), {}));
+        EXPECT_TRUE(ListFiles::loadChangeable(pending()));
+    }
+    bool otherGotIt = true;
+    std::thread([&] {
+        otherGotIt = ListFiles::lock().try_lock();
+        if (otherGotIt)
+            ListFiles::lock().unlock();
+    }).join();
+    EXPECT_FALSE(otherGotIt);
+}
+
+} // namespace

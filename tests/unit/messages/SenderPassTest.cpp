@@ -1,0 +1,363 @@
+#include "MessagesTestSupport.h"
+
+#include "messages/SenderPass.h"
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
+
+#include "tests/support/ScopedEnv.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <atomic>
+
+#include <thread>
+
+using namespace messages;
+using namespace messages_test;
+
+namespace {
+
+// The log lines of one pass, without the errors.
+QStringList passLines(const plat::LogCapture& log) {
+    QStringList lines;
+    for (const QString& line : log.lines())
+        if (!line.startsWith("error: ") && !line.startsWith("local notification"))
+            lines.append(line);
+    return lines;
+}
+
+QStringList sentTexts(const std::vector<plat::OutboxEntry>& outbox) {
+    QStringList texts;
+    for (const auto& e : outbox)
+        texts.append(e.address + ":" + e.text);
+    return texts;
+}
+
+class SenderPassTest : public MessagesTest {
+protected:
+    PassResult pass() { return SenderPass::run(pending(), history()); }
+};
+
+TEST_F(SenderPassTest, DueRecordsMoveToTheHistoryAreSentAnnouncedAndLeaveThePendingList) {
+    const plat::Value a = recordDue(120, "111", "text A", "Ann");
+    const plat::Value b = recordDue(1, "222", "text B");
+    const plat::Value c = recordDue(-60, "333", "text C");
+    const plat::Value old = recordDue(86400, "000", "sent yesterday");
+    writeList(pending(), {a, b, c});
+    writeList(history(), {old});
+
+    // At each send, the history file on disk already holds the record being sent.
+    std::vector<plat::Array> historyAtSend;
+    SenderPass::Options options;
+    options.beforeSend = [&](const plat::Value&) { historyAtSend.push_back(readList(history())); };
+    plat::LogCapture log;
+    const PassResult result = SenderPass::run(pending(), history(), options);
+
+    EXPECT_EQ(result.sent, 2);
+    ASSERT_EQ(historyAtSend.size(), 2u);
+    EXPECT_EQ(historyAtSend[0], (plat::Array{old, a}));
+    EXPECT_EQ(historyAtSend[1], (plat::Array{old, a, b}));
+    EXPECT_EQ(readList(history()), (plat::Array{old, a, b}));
+    EXPECT_EQ(readList(pending()), plat::Array{c});
+
+    const auto sent = outbox();
+    EXPECT_EQ(sentTexts(sent), QStringList({"111:text A", "222:text B"}));
+    EXPECT_TRUE(sent[0].serviceCenter.isNull());
+    const auto shown = notifications();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].alertBody, "A SMS is sent to: 111"); // the number, never the name
+    EXPECT_EQ(shown[1].alertBody, "A SMS is sent to: 222");
+    for (const auto& n : shown) {
+        EXPECT_EQ(n.alertAction, "View Details");
+        EXPECT_EQ(n.soundName, plat::UILocalNotificationDefaultSoundName);
+        EXPECT_EQ(n.applicationIconBadgeNumber, -1);
+    }
+
+    const QStringList lines = passLines(log);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], "savearray=" + plat::describe(plat::Array{a, b, c}));
+    EXPECT_TRUE(QRegularExpression("^-?(\\d+\\.\\d{6}|nan|inf)$").match(lines[1]).hasMatch())
+        << lines[1].toStdString();
+    EXPECT_EQ(lines[2], "comit tobe= " + plat::describe(plat::Array{c}) +
+                            ", his = " + plat::describe(plat::Array{old, a, b}) +
+                            ", oper = (\n    0,\n    1\n)");
+}
+
+TEST_F(SenderPassTest, RecordsNotDueKeepTheirPlaceAndOrder) {
+    struct Case {
+        const char* what;
+        std::vector<double> ago; // seconds before now of each record's send time
+        QStringList sent;        // numbers sent, in order
+        QStringList left;        // numbers left pending, in order
+    };
+    // Numbers are the record's position, so what is sent and what is left reads plainly.
+    const std::vector<Case> table = {
+        {"B and D due", {-10, 5, -20, 5}, {"1", "3"}, {"0", "2"}},
+        {"both due", {5, 5}, {"0", "1"}, {}},
+        {"due to the instant is not due", {0, 0.001, -0.001}, {"1"}, {"0", "2"}},
+        {"list order, not time order", {10, 1000, 100}, {"0", "1", "2"}, {}},
+        {"none due", {-1, -86400}, {}, {"0", "1"}},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.what);
+        plat::Array list;
+        for (std::size_t i = 0; i < c.ago.size(); ++i)
+            list.push_back(recordDue(c.ago[i], QString::number(i), "text " + QString::number(i)));
+        writeList(pending(), list);
+        const plat::Array written = readList(pending()); // send times as the file holds them
+        QFile::remove(history());
+        QFile::remove(plat::MessageCenter::outboxPath());
+        plat::Application::sharedApplication().clearPresentedNotifications();
+
+        pass();
+        QStringList sent, left, archived;
+        for (const auto& e : outbox())
+            sent.append(e.address);
+        for (const auto& r : readList(pending()))
+            left.append(recordString(r, kNumber));
+        EXPECT_EQ(sent, c.sent);
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(notifications().size(), std::size_t(c.sent.size()));
+        if (c.sent.isEmpty()) {
+            EXPECT_FALSE(QFile::exists(history())); // nothing due: no history file is made
+        } else {
+            for (const auto& r : readList(history()))
+                archived.append(recordString(r, kNumber));
+            EXPECT_EQ(archived, c.sent);
+        }
+        // What stays is the record as it was, element for element.
+        for (const auto& r : readList(pending()))
+            EXPECT_EQ(r, written[std::size_t(recordString(r, kNumber).toInt())]);
+    }
+}
+
+TEST_F(SenderPassTest, AnEmptyOrMissingPendingListIsWrittenEmptyAndSendsNothing) {
+    for (const bool fileExists : {false, true}) {
+        SCOPED_TRACE(fileExists ? "empty list" : "no file");
+        QFile::remove(pending());
+        if (fileExists)
+            writeList(pending(), {});
+        plat::LogCapture log;
+        const PassResult result = pass();
+        EXPECT_EQ(result.sent, 0);
+        EXPECT_TRUE(result.pendingWritten);
+        EXPECT_EQ(ListFiles::loadChangeable(pending()), plat::Array{});
+        EXPECT_FALSE(QFile::exists(history()));
+        EXPECT_TRUE(outbox().empty());
+        EXPECT_TRUE(notifications().empty());
+        const QStringList lines = passLines(log);
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_EQ(lines[0], "savearray=()");
+        EXPECT_EQ(lines[2], "comit tobe= (), his = (), oper = ()");
+    }
+}
+
+TEST_F(SenderPassTest, AnUnreadablePendingListKeepsItsBytesAndNothingIsSent) {
+    const QByteArray garbage = "<plist><array><date>2027";
+    writeBytes(pending(), garbage);
+    writeList(history(), {recordDue(10, "h", "old")});
+    const QByteArray historyBefore = fileBytes(history());
+    plat::LogCapture log;
+    const PassResult result = pass();
+    EXPECT_FALSE(result.pendingLoaded);
+    EXPECT_EQ(fileBytes(pending()), garbage);
+    EXPECT_EQ(fileBytes(history()), historyBefore);
+    EXPECT_TRUE(outbox().empty());
+    EXPECT_TRUE(notifications().empty());
+    const QStringList lines = passLines(log);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], "savearray=(null)");
+    EXPECT_TRUE(lines[2].startsWith("comit tobe= (null), his = (\n")) << lines[2].toStdString();
+}
+
+TEST_F(SenderPassTest, AnUnreadableHistoryStillSendsButIsNeverOverwritten) {
+    const QByteArray garbage = "not a list at all";
+    writeBytes(history(), garbage);
+    const plat::Value due = recordDue(30, "555", "hello");
+    const plat::Value later = recordDue(-30, "666", "later");
+    writeList(pending(), {due, later});
+    const PassResult result = pass();
+    EXPECT_EQ(result.sent, 1);
+    EXPECT_EQ(sentTexts(outbox()), QStringList{"555:hello"});
+    EXPECT_EQ(notifications().size(), 1u);
+    EXPECT_EQ(readList(pending()), plat::Array{later});
+    EXPECT_EQ(fileBytes(history()), garbage);
+}
+
+TEST_F(SenderPassTest, EmptyNumberAndEmptyTextAreStillSent) {
+    writeList(pending(), {recordDue(5, "", "no number"), recordDue(5, "777", "")});
+    pass();
+    const auto sent = outbox();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].address, "");
+    EXPECT_EQ(sent[0].text, "no number");
+    EXPECT_EQ(sent[1].address, "777");
+    EXPECT_EQ(sent[1].text, "");
+    ASSERT_EQ(notifications().size(), 2u);
+    EXPECT_EQ(notifications()[0].alertBody, "A SMS is sent to: ");
+}
+
+TEST_F(SenderPassTest, RecordsOfAnotherShapeAreKeptAsTheyAreAndNeverSent) {
+    const plat::Value date{kNow.addingTimeInterval(-600)};
+    const plat::Array odd = {
+        plat::Value(plat::Array{date, "1", "name only"}),                 // an element short
+        plat::Value(plat::Array{date, 5551234, "", "number as integer"}), // another type
+        plat::Value(plat::Array{"yesterday", "3", "", "time as text"}),
+        plat::Value("not a record"),
+        plat::Value(plat::Dictionary{{"number", plat::Value("5")}}),
+    };
+    plat::Array list;
+    for (const auto& r : odd) {
+        list.push_back(r);
+        list.push_back(recordDue(600, "ok", "sendable"));
+    }
+    writeList(pending(), list);
+    const PassResult result = pass();
+    EXPECT_EQ(result.sent, int(odd.size()));
+    EXPECT_EQ(readList(pending()), odd);
+    for (const auto& e : outbox())
+        EXPECT_EQ(e.address, "ok");
+}
+
+TEST_F(SenderPassTest, TheNotificationIsLocalized) {
+    testing_support::ScopedEnv all("LC_ALL", QByteArray("de_DE.UTF-8"));
+    plat::Bundle::mainBundle().reload();
+    writeList(pending(), {recordDue(5, "+49 170 1", "Hallo")});
+    pass();
+    plat::Bundle::mainBundle()
+        .reload(); // before the assertions, so a failure leaves English behind
+    ASSERT_EQ(notifications().size(), 1u);
+    EXPECT_EQ(notifications()[0].alertBody, "Eine SMS wurde gesendet an: +49 170 1");
+    EXPECT_EQ(notifications()[0].alertAction, "Details anzeigen");
+}
+
+TEST_F(SenderPassTest, ThePollingLoopsTextsComeThroughOptions) {
+    writeList(pending(), {recordDue(5, "1", "a"), recordDue(-5, "2", "b")});
+    SenderPass::Options options;
+    QStringList between;
+    options.beforeSend = [&](const plat::Value& r) { between.append(recordString(r, kText)); };
+    options.notificationBody = [](const plat::Value&) {
+        return QString("A SMS is sent by Velloro SMS.");
+    };
+    options.commitFormat = "had comit tobe= %@, his = %@, oper = %@";
+    plat::LogCapture log;
+    SenderPass::run(pending(), history(), options);
+    EXPECT_EQ(between, QStringList{"a"});
+    ASSERT_EQ(notifications().size(), 1u);
+    EXPECT_EQ(notifications()[0].alertBody, "A SMS is sent by Velloro SMS.");
+    EXPECT_EQ(notifications()[0].applicationIconBadgeNumber, -1);
+    EXPECT_TRUE(passLines(log).last().startsWith("had comit tobe= (\n"));
+}
+
+TEST_F(SenderPassTest, DueTestTable) {
+    const plat::Value date{kNow};
+    struct Case {
+        const char* what;
+        plat::Value record;
+        plat::Date now;
+        bool due;
+    };
+    const std::vector<Case> cases = {
+        {"a second late", plat::Value(plat::Array{date, "1", "", ""}), kNow.addingTimeInterval(1),
+         true},
+        {"a microsecond late", plat::Value(plat::Array{date, "1", "", ""}),
+         kNow.addingTimeInterval(1e-6), true},
+        {"to the instant", plat::Value(plat::Array{date, "1", "", ""}), kNow, false},
+        {"early", plat::Value(plat::Array{date, "1", "", ""}), kNow.addingTimeInterval(-1), false},
+        {"now is no date", plat::Value(plat::Array{date, "1", "", ""}), plat::Date(), false},
+        {"send time no date", plat::Value(plat::Array{plat::Value(plat::Date()), "1", "", ""}),
+         kNow, false},
+        {"short record", plat::Value(plat::Array{date, "1"}), kNow.addingTimeInterval(60), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SenderPass::isDue(c.record, c.now), c.due) << c.what;
+}
+
+// The two owners of the pass reach the lists through their own path operations.
+struct Owner {
+    const char* name;
+    QString (*pendingPath)();
+    QString (*historyPath)();
+};
+
+QString delegatePending() {
+    return plat::stringByAppendingPathComponent(plat::documentDirectoryPath(), "toBeSent.plist");
+}
+QString delegateHistory() {
+    return plat::stringByAppendingPathComponent(plat::documentDirectoryPath(), "historySent.plist");
+}
+QString screenPending() {
+    return ListFiles::pathInDocuments(kPendingListFileName);
+}
+QString screenHistory() {
+    return ListFiles::pathInDocuments(kSentHistoryFileName);
+}
+
+TEST_F(SenderPassTest, BothOwnersPathsGiveTheSameFilesSendsAndNotifications) {
+    const std::vector<Owner> owners = {{"backgroundHandler", delegatePending, delegateHistory},
+                                       {"backgroundHandlerInfsc", screenPending, screenHistory}};
+    const plat::Array list = {recordDue(5, "1", "a"), recordDue(-5, "2", "b"),
+                              recordDue(50, "3", "c")};
+    struct Outcome {
+        QByteArray pendingBytes, historyBytes;
+        QStringList sent, bodies;
+    };
+    std::vector<Outcome> outcomes;
+    for (const Owner& owner : owners) {
+        SCOPED_TRACE(owner.name);
+        QTemporaryDir container;
+        plat::Container::setPath(container.path());
+        plat::Application::sharedApplication().clearPresentedNotifications();
+        writeList(owner.pendingPath(), list);
+        ASSERT_EQ(owner.pendingPath(), container.path() + "/Documents/toBeSent.plist");
+        ASSERT_EQ(owner.historyPath(), container.path() + "/Documents/historySent.plist");
+        SenderPass::run(owner.pendingPath(), owner.historyPath());
+        Outcome o{fileBytes(owner.pendingPath()),
+                  fileBytes(owner.historyPath()),
+                  sentTexts(outbox()),
+                  {}};
+        for (const auto& n : notifications())
+            o.bodies.append(n.alertBody + "|" + n.alertAction);
+        outcomes.push_back(o);
+    }
+    plat::Container::setPath(containerPath());
+    EXPECT_EQ(outcomes[0].pendingBytes, outcomes[1].pendingBytes);
+    EXPECT_EQ(outcomes[0].historyBytes, outcomes[1].historyBytes);
+    EXPECT_EQ(outcomes[0].sent, outcomes[1].sent);
+    EXPECT_EQ(outcomes[0].bodies, outcomes[1].bodies);
+    EXPECT_EQ(outcomes[0].sent, QStringList({"1:a", "3:c"}));
+}
+
+// A writer on the main thread (the editor's save) and passes on a worker thread hold the list
+// lock, so no change is lost and no record is sent twice however they interleave.
+TEST_F(SenderPassTest, PassesOnAWorkerAndWritersOnTheMainThreadNeverLoseAChange) {
+    constexpr int kSaves = 25;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        while (!done.load())
+            SenderPass::run(pending(), history());
+        SenderPass::run(pending(), history());
+    });
+    for (int i = 0; i < kSaves; ++i) {
+        std::lock_guard guard(ListFiles::lock());
+        std::optional<plat::Array> list = ListFiles::loadChangeable(pending());
+        ASSERT_TRUE(list);
+        list->push_back(recordDue(1, QString::number(i), "save " + QString::number(i)));
+        ASSERT_TRUE(ListFiles::rewrite(pending(), *list));
+    }
+    done = true;
+    worker.join();
+    EXPECT_EQ(readList(pending()), plat::Array{});
+    QStringList archived;
+    for (const auto& r : readList(history()))
+        archived.append(recordString(r, kNumber));
+    QStringList expected;
+    for (int i = 0; i < kSaves; ++i)
+        expected.append(QString::number(i));
+    EXPECT_EQ(archived, expected);
+    EXPECT_EQ(outbox().size(), std::size_t(kSaves));
+}
+
+} // namespace
