@@ -55,7 +55,7 @@ QPixmap applicationIcon(int size) {
 HomeScreen::HomeScreen(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("homeScreen"));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 28, 12, 12);
+    layout->setContentsMargins(12, 72, 12, 12); // under the banner
     layout->setSpacing(6);
 
     m_time = new QLabel(this);
