@@ -41,7 +41,9 @@ QWidget* makeColumn(QWidget* header, const std::vector<PickerRow*>& rows, const 
     scroll->setObjectName(QStringLiteral("pickerScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // Scrolled by dragging or the wheel, with no bar of its own, as on the device.
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* column = new QWidget();
     column->setAutoFillBackground(true);
     QPalette palette = column->palette();
