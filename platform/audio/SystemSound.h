@@ -37,8 +37,9 @@ public:
     static bool exists(SystemSoundID sound);
     static bool isPlayable(SystemSoundID sound); // created from a readable WAV file
     static QString path(SystemSoundID sound);
-    static int liveCount();       // identifiers created and not disposed
-    static bool hasAudioOutput(); // false: plays are silent
+    static int liveCount(); // identifiers created and not disposed
+    // False: plays are silent. Asks the main thread and waits for its answer.
+    static bool hasAudioOutput();
 };
 
 // The platform's C calls, as the application makes them.
