@@ -1,6 +1,9 @@
 #include "messages/ListFiles.h"
 
+#include <QFile>
+
 #include "platform/foundation/FileManager.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
 
@@ -25,9 +28,26 @@ std::optional<plat::Array> ListFiles::loadChangeable(const QString& path, LoadOu
         report(LoadOutcome::NoFile);
         return plat::Array{};
     }
-    std::optional<plat::Array> list = plat::PropertyList::readArrayFile(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        plat::logError(QStringLiteral("cannot read the list %1: %2").arg(path, file.errorString()));
+        report(LoadOutcome::Unreadable);
+        return std::nullopt;
+    }
+    std::optional<plat::Array> list = listFromBytes(file.readAll());
+    if (!list)
+        plat::logError(QStringLiteral("cannot read the list %1: it is not a property-list array; "
+                                      "it is left as it is")
+                           .arg(path));
     report(list ? LoadOutcome::Loaded : LoadOutcome::Unreadable);
     return list;
+}
+
+std::optional<plat::Array> ListFiles::listFromBytes(const QByteArray& bytes) {
+    std::optional<plat::Value> root = plat::PropertyList::fromData(bytes);
+    if (!root || !root->isArray())
+        return std::nullopt;
+    return std::move(*root).takeArray();
 }
 
 LoadOutcome ListFiles::loadReadOnly(const QString& path, plat::Array& into) {

@@ -45,6 +45,10 @@ public:
     static std::optional<plat::Array> loadChangeable(const QString& path,
                                                      LoadOutcome* outcome = nullptr);
 
+    // The list that the bytes of a list file hold: none unless they are a property list whose
+    // root is an array. The loads read files through it.
+    static std::optional<plat::Array> listFromBytes(const QByteArray& bytes);
+
     // The read-only load: appends the file's records, in order, to a list the reader keeps;
     // appends nothing when there is no file or it cannot be read as an array.
     static LoadOutcome loadReadOnly(const QString& path, plat::Array& into);

@@ -42,4 +42,11 @@ std::optional<plat::Date> recordSendTime(const plat::Value& record) {
     return element.toDate();
 }
 
+bool isDue(const plat::Value& record, const plat::Date& now) {
+    const std::optional<MessageRecord> r = MessageRecord::read(record);
+    if (!r)
+        return false;
+    return now.timeIntervalSinceDate(r->sendTime) > 0.0; // NaN compares false
+}
+
 } // namespace messages

@@ -44,4 +44,8 @@ QString recordString(const plat::Value& record, std::size_t index);
 // The send time, or none when it is missing or not a date.
 std::optional<plat::Date> recordSendTime(const plat::Value& record);
 
+// The due test: a well-formed record whose send time lies before now by more than zero
+// seconds. An interval of zero or less, or one that is not a number, is not due.
+bool isDue(const plat::Value& record, const plat::Date& now);
+
 } // namespace messages

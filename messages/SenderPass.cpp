@@ -39,10 +39,7 @@ plat::Value orNone(const std::optional<plat::Array>& list) {
 } // namespace
 
 bool SenderPass::isDue(const plat::Value& record, const plat::Date& now) {
-    const std::optional<MessageRecord> r = MessageRecord::read(record);
-    if (!r)
-        return false;
-    return now.timeIntervalSinceDate(r->sendTime) > 0.0; // NaN compares false
+    return messages::isDue(record, now);
 }
 
 void SenderPass::sendRecord(const plat::Value& record) {

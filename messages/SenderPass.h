@@ -42,8 +42,8 @@ public:
     static PassResult run(const QString& pendingPath, const QString& historyPath,
                           const Options& options);
 
-    // The due test: a well-formed record whose send time lies before now by more than zero
-    // seconds. An interval of zero or less, or one that is not a number, is not due.
+    // The due test (messages::isDue): a well-formed record whose send time lies before now by
+    // more than zero seconds. An interval of zero or less, or one that is not a number, is not due.
     static bool isDue(const plat::Value& record, const plat::Date& now);
     static bool isDue(const plat::Value& record) { return isDue(record, plat::Date::now()); }
 

@@ -19,6 +19,7 @@ namespace {
 
 struct Sinks {
     std::mutex mutex;
+    bool echo = true;
     std::uint64_t nextId = 1;
     std::map<std::uint64_t, QStringList> lines;
 };
@@ -208,9 +209,16 @@ void logLine(const QString& text) {
 
     auto& s = sinks();
     std::lock_guard lock(s.mutex);
-    writeAll(STDERR_FILENO, line); // under the lock, so lines of two threads never mix
+    if (s.echo)
+        writeAll(STDERR_FILENO, line); // under the lock, so lines of two threads never mix
     for (auto& [id, lines] : s.lines)
         lines.append(text);
+}
+
+void setLogEchoesToStandardError(bool echo) {
+    auto& s = sinks();
+    std::lock_guard lock(s.mutex);
+    s.echo = echo;
 }
 
 void logError(const QString& text) {

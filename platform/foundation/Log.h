@@ -48,6 +48,10 @@ template <class... Args> void NSLog(const char* fmt, const Args&... args) {
 // An error the application reports: the same log, the text prefixed with "error: ".
 void logError(const QString& text);
 
+// Whether log lines also go to standard error (on by default). Fuzzing and benchmarks turn it
+// off; captures still see every line.
+void setLogEchoesToStandardError(bool echo);
+
 // Catches log lines while it lives (tests). Lines are the texts, without time, program or pid.
 class LogCapture {
 public:

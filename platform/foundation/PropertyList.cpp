@@ -403,7 +403,7 @@ std::optional<Array> PropertyList::readArrayFile(const QString& path) {
         logError(QStringLiteral("cannot read %1 as a list: its root is not an array").arg(path));
         return std::nullopt;
     }
-    return value->toArray();
+    return std::move(*value).takeArray();
 }
 
 bool PropertyList::writeFile(const Value& root, const QString& path) {

@@ -192,6 +192,11 @@ QByteArray Value::toData() const {
     return d ? *d : QByteArray();
 }
 
+Array Value::takeArray() && {
+    Array* a = std::get_if<Array>(&m_v);
+    return a ? std::move(*a) : Array();
+}
+
 Value Value::operator[](const QString& key) const {
     for (const auto& [k, v] : toDictionary())
         if (k == key)

@@ -54,6 +54,8 @@ public:
     std::int64_t toInteger() const;
     double toReal() const;
     QByteArray toData() const;
+    // The array, moved out of a value that holds one (else an empty array).
+    Array takeArray() &&;
     // The entry of a dictionary by key, or none.
     Value operator[](const QString& key) const;
 
