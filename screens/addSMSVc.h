@@ -140,7 +140,7 @@ public:
     static constexpr double kDismissSeconds = 0.3;
 
 private:
-    void sendTimeTest();
+    bool sendTimeTest();
     void raiseDismissButton();
     void lowerDismissButton();
     void showPlaceholder();

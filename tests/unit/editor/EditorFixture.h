@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "screens/addSMSVc.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+
+// Readable values in failure messages.
+namespace plat {
+inline void PrintTo(const Value& value, std::ostream* os) {
+    *os << describe(value).toStdString();
+}
+} // namespace plat
+inline std::ostream& operator<<(std::ostream& os, const QString& text) {
+    return os << text.toStdString();
+}
+
+namespace editor_test {
+
+// An outlet that must be filled, as a reference (a test fails, rather than crashes, without it).
+template <class W> W& ui(const QPointer<W>& outlet) {
+    W* widget = outlet.data();
+    if (!widget)
+        throw std::runtime_error("an outlet the test needs is not filled");
+    return *widget;
+}
+
+// An instant from ISO 8601 text ("2027-03-28T09:30:20Z"; without a zone: the device's).
+plat::Date at(const char* iso);
+
+// A message record as the lists hold it.
+plat::Value record(const char* iso, const QString& number, const QString& name,
+                   const QString& text);
+
+// Counts the posts of "sms list changed" while it lives.
+class ListChangedCounter : public plat::Object {
+public:
+    static std::shared_ptr<ListChangedCounter> make();
+    int posts = 0;
+    void heard() { ++posts; }
+};
+
+// A fresh container and application, a window with a navigation stack whose root stands for
+// the list screen, the clock frozen at `now`, animations moved only by the test.
+class EditorTest : public testing_support::FreshContainer {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Pushes a new editor in add mode and lets its view load.
+    std::shared_ptr<addSMSVc> openAddEditor();
+    // Pushes a new editor in show mode on row `row` of `list`, set up as the list screen does.
+    // giveRecord: the list screen also hands over the record itself.
+    std::shared_ptr<addSMSVc> openShowEditor(const plat::Array& list, int row,
+                                             bool fromHistory = false, bool giveRecord = true);
+    void push(const std::shared_ptr<plat::ViewController>& screen);
+    // Lets queued taps, slides and animations finish.
+    void settle();
+
+    // The pending list file, written and read as the application does.
+    void writePending(const plat::Array& list);
+    std::optional<plat::Array> readPending() const;
+
+    // Taps as the user does; false when the widget cannot take it.
+    bool tap(QWidget* widget);
+    // Taps into an input and types text into it.
+    bool typeInto(QWidget* input, const QString& text);
+    // Taps into an input, deletes all its text as the user would, then types text.
+    bool clearInto(QWidget* input, const QString& text);
+
+    std::shared_ptr<plat::ViewController> top() const { return nav->topViewController(); }
+
+    // Turns the open send-time picker to a local time and reports it to the editor.
+    void pickTime(addSMSVc& editor, const plat::Date& when);
+
+    plat::Date now;
+    std::unique_ptr<plat::Window> window;
+    std::shared_ptr<plat::ViewController> root;
+    std::shared_ptr<plat::NavigationController> nav;
+    std::shared_ptr<ListChangedCounter> changes;
+    plat::LogCapture log;
+};
+
+} // namespace editor_test
