@@ -59,6 +59,24 @@ int runLaunchHooks(LaunchPhase phase, const QStringList& arguments) {
     return -1;
 }
 
+InterfaceObjects loadMainInterface() {
+    const QString mainFile =
+        Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("NSMainNibFile")).toString();
+    if (mainFile.isEmpty()) {
+        logError(QStringLiteral("Info.plist names no main interface file (NSMainNibFile) in %1")
+                     .arg(Bundle::mainBundle().resourcePath()));
+        return {};
+    }
+    ApplicationOwner owner;
+    InterfaceObjects objects = InterfaceLoader::load(mainFile, &owner);
+    if (objects.isEmpty())
+        logError(QStringLiteral("the main interface file %1 could not be loaded").arg(mainFile));
+    else if (!Application::sharedApplication().delegate())
+        logError(QStringLiteral("the main interface file %1 gives the application no delegate")
+                     .arg(mainFile));
+    return objects;
+}
+
 int applicationMain(int argc, char** argv) {
     registerPlatformClasses();
     QStringList arguments;
@@ -76,22 +94,9 @@ int applicationMain(int argc, char** argv) {
     if (int status = runLaunchHooks(LaunchPhase::BeforeLaunch, arguments); status != -1)
         return status;
 
-    const QString mainFile =
-        Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("NSMainNibFile")).toString();
-    if (mainFile.isEmpty()) {
-        logError(QStringLiteral("Info.plist names no main interface file (NSMainNibFile) in %1")
-                     .arg(Bundle::mainBundle().resourcePath()));
+    InterfaceObjects mainObjects = loadMainInterface();
+    if (mainObjects.isEmpty())
         return 1;
-    }
-    ApplicationOwner owner;
-    InterfaceObjects mainObjects = InterfaceLoader::load(mainFile, &owner);
-    if (mainObjects.isEmpty()) {
-        logError(QStringLiteral("the main interface file %1 could not be loaded").arg(mainFile));
-        return 1;
-    }
-    if (!app.delegate())
-        logError(QStringLiteral("the main interface file %1 gives the application no delegate")
-                     .arg(mainFile));
 
     if (int status = runLaunchHooks(LaunchPhase::AfterInterfaceLoaded, arguments); status != -1)
         return status;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/InterfaceLoader.h"
+
 #include <QStringList>
 
 #include <functional>
@@ -21,6 +23,12 @@ namespace plat {
 // Hooks are added by registration functions called from registerPlatformClasses(), which
 // applicationMain runs first.
 int applicationMain(int argc, char** argv);
+
+// Step 3 on its own: loads the main interface file that Info.plist names, with the application
+// as its owner (its outlet "delegate" takes the object of that name and makes it the
+// application's delegate). Empty, with an error in the log, when Info.plist names none or the
+// file cannot be loaded. The result owns the file's top-level widgets (the window).
+InterfaceObjects loadMainInterface();
 
 enum class LaunchPhase { BeforeQt, BeforeLaunch, AfterInterfaceLoaded, AfterLaunch };
 

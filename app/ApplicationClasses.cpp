@@ -1,0 +1,12 @@
+#include "app/ApplicationClasses.h"
+
+#include "app/Velloro_SMSAppDelegate.h"
+#include "platform/ui/ClassRegistry.h"
+#include "screens/Velloro_SMSViewController.h"
+
+void registerApplicationClasses() {
+    auto& registry = plat::ClassRegistry::shared();
+    registry.registerObjectClass<Velloro_SMSAppDelegate>(QStringLiteral("Velloro_SMSAppDelegate"));
+    registry.registerObjectClass<Velloro_SMSViewController>(
+        QStringLiteral("Velloro_SMSViewController"));
+}

@@ -1,0 +1,247 @@
+#include "app/ApplicationClasses.h"
+#include "app/Velloro_SMSAppDelegate.h"
+#include "messages/ListFiles.h"
+#include "messages/MessageRecord.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ApplicationMain.h"
+#include "platform/ui/Transition.h"
+#include "screens/Velloro_SMSViewController.h"
+#include "tests/support/Fixtures.h"
+
+#include <QDateTime>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <map>
+
+namespace {
+
+// Counts the posts of "sms list changed" and notes what had happened by each one.
+struct ListObserver : plat::Object {
+    void changed() {
+        ++posts;
+        if (log)
+            logLinesAtPost = log->lines();
+        if (delegate)
+            stopFlagAtPost = delegate->ifBgdStop.load();
+    }
+    int posts = 0;
+    const plat::LogCapture* log = nullptr;
+    Velloro_SMSAppDelegate* delegate = nullptr;
+    QStringList logLinesAtPost;
+    bool stopFlagAtPost = false;
+};
+
+// Every file under the container, with its size and time of change.
+std::map<QString, QString> snapshot(const QString& root) {
+    std::map<QString, QString> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        files[info.filePath()] = QString::number(info.size()) + "@" +
+                                 QString::number(info.lastModified().toMSecsSinceEpoch());
+    }
+    return files;
+}
+
+class DelegateTest : public testing_support::FreshContainer {
+protected:
+    void SetUp() override {
+        FreshContainer::SetUp();
+        app().resetForTesting();
+        registerApplicationClasses();
+        objects = plat::loadMainInterface();
+        ASSERT_FALSE(objects.isEmpty()) << log.lines().join("\n").toStdString();
+        delegate =
+            std::dynamic_pointer_cast<Velloro_SMSAppDelegate>(plat::retained(app().delegate()));
+        ASSERT_TRUE(delegate) << "the main interface file makes the delegate";
+        observer = std::make_shared<ListObserver>();
+        observer->log = &log;
+        observer->delegate = delegate.get();
+        plat::NotificationCenter::defaultCenter().addObserver(
+            observer, PLAT_SELECTOR(ListObserver, changed), messages::kSmsListChanged);
+    }
+    void TearDown() override {
+        plat::finishTransitions();
+        delegate.reset();
+        app().resetForTesting();
+        objects = plat::InterfaceObjects();
+        testing_support::processEvents();
+        FreshContainer::TearDown();
+    }
+    plat::Application& app() { return plat::Application::sharedApplication(); }
+    std::shared_ptr<Velloro_SMSViewController> listScreen() const {
+        auto* nav = delegate->navController();
+        return nav ? std::dynamic_pointer_cast<Velloro_SMSViewController>(
+                         nav->viewControllers().front())
+                   : nullptr;
+    }
+
+    plat::LogCapture log;
+    plat::InterfaceObjects objects;
+    std::shared_ptr<Velloro_SMSAppDelegate> delegate;
+    std::shared_ptr<ListObserver> observer;
+};
+
+const char* kDebugLine = "aaaaaaaaaaaaaaaaaaaaaccccccccccccccccttttttfgvcccccccccccccccc";
+
+} // namespace
+
+TEST_F(DelegateTest, TheMainInterfaceFileConnectsTheDelegatesOutlets) {
+    ASSERT_TRUE(delegate->window());
+    ASSERT_TRUE(delegate->navController());
+    EXPECT_EQ(app().windows().front(), delegate->window()) << "the application's first window";
+    auto screen = listScreen();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(delegate->navController()->viewControllers().size(), 1u);
+    EXPECT_EQ(delegate->bgTask, plat::UIBackgroundTaskInvalid);
+    EXPECT_FALSE(delegate->ifBgdStop);
+    EXPECT_TRUE(log.lines().filter("error:").isEmpty()) << log.lines().join("\n").toStdString();
+}
+
+TEST_F(DelegateTest, LaunchShowsTheStackWhateverTheOptions) {
+    const plat::Dictionary optionsCases[] = {
+        {},
+        {{"UIApplicationLaunchOptionsURLKey", plat::Value("velloro:open")}},
+        {{"UIApplicationLaunchOptionsLocalNotificationKey", plat::Value(plat::Dictionary{})}},
+    };
+    for (const auto& options : optionsCases) {
+        EXPECT_TRUE(delegate->applicationDidFinishLaunchingWithOptions(app(), options));
+        plat::Window* window = delegate->window();
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->isKeyWindow());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->rootViewController().get(), delegate->navController());
+        auto screen = listScreen();
+        ASSERT_TRUE(screen);
+        EXPECT_TRUE(screen->isViewLoaded()) << "the window showed the list screen";
+    }
+}
+
+TEST_F(DelegateTest, EveryActivationPostsTheChangeNotification) {
+    app().didFinishLaunching();
+    EXPECT_EQ(observer->posts, 1) << "the first activation after launch posts too";
+    app().enterBackground();
+    app().enterForeground();
+    EXPECT_EQ(observer->posts, 2);
+    app().resignActive(); // an interruption that leaves the application in the foreground
+    app().becomeActive();
+    EXPECT_EQ(observer->posts, 3);
+    EXPECT_EQ(log.lines().filter(kDebugLine).size(), 3);
+}
+
+TEST_F(DelegateTest, TheLogLineComesBeforeThePostAndThePostBeforeTheTaskTest) {
+    app().didFinishLaunching();
+    EXPECT_TRUE(observer->logLinesAtPost.contains(kDebugLine));
+    EXPECT_FALSE(delegate->ifBgdStop) << "with bgTask invalid the flag stays down";
+
+    delegate->bgTask = 7; // as if the polling task were running
+    app().enterBackground();
+    log.clear();
+    app().enterForeground();
+    EXPECT_TRUE(observer->logLinesAtPost.contains(kDebugLine));
+    EXPECT_FALSE(observer->stopFlagAtPost) << "the flag is set after the post";
+    EXPECT_TRUE(delegate->ifBgdStop);
+    EXPECT_EQ(delegate->bgTask, 7u) << "bgTask is left as it was";
+}
+
+TEST_F(DelegateTest, EachEntryIntoTheBackgroundReplacesTheHandlerAndItsReference) {
+    app().didFinishLaunching();
+    auto screen = listScreen();
+    ASSERT_TRUE(screen);
+    const long screenHeldByHandler = screen.use_count();
+    const long delegateBefore = delegate.use_count();
+
+    app().enterBackground();
+    EXPECT_TRUE(app().hasKeepAliveHandler());
+    EXPECT_EQ(delegate.use_count(), delegateBefore + 1) << "the installed handler holds it";
+    EXPECT_EQ(screen.use_count(), screenHeldByHandler - 1)
+        << "the list screen's handler, replaced, gave up its reference";
+
+    app().enterForeground();
+    EXPECT_TRUE(app().hasKeepAliveHandler()) << "coming back withdraws nothing";
+    app().enterBackground();
+    EXPECT_EQ(delegate.use_count(), delegateBefore + 1)
+        << "the earlier handler's reference was given up";
+
+    std::weak_ptr<Velloro_SMSAppDelegate> weak = delegate;
+    app().setKeepAliveTimeout(600, [] {});
+    EXPECT_EQ(delegate.use_count(), delegateBefore);
+    EXPECT_FALSE(weak.expired());
+}
+
+TEST_F(DelegateTest, TheDelegatesHandlerRunsTheSenderOverTheListFiles) {
+    app().didFinishLaunching();
+    app().enterBackground();
+    const QString pending = delegate->dataFilePathIndelegate();
+    {
+        std::lock_guard guard(messages::ListFiles::lock());
+        ASSERT_TRUE(messages::ListFiles::rewrite(
+            pending, {messages::makeRecord(plat::Date::now().addingTimeInterval(-60), "5550100",
+                                           "Ann", "Hello")}));
+    }
+    app().runKeepAliveHandlerNow();
+    plat::Array left;
+    messages::ListFiles::loadReadOnly(pending, left);
+    plat::Array sent;
+    messages::ListFiles::loadReadOnly(delegate->historydataFilePath(), sent);
+    EXPECT_TRUE(left.empty());
+    EXPECT_EQ(sent.size(), 1u);
+    const auto shown = app().presentedNotifications();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].alertBody, "A SMS is sent to: 5550100");
+    EXPECT_TRUE(QFile::exists(containerPath() + "/Telephony/outbox.jsonl"));
+}
+
+TEST_F(DelegateTest, BackgroundForegroundAndTerminationWriteNoFile) {
+    app().didFinishLaunching();
+    const auto before = snapshot(containerPath());
+    app().enterBackground();
+    app().enterForeground();
+    app().enterBackground();
+    app().terminate();
+    EXPECT_EQ(snapshot(containerPath()), before);
+}
+
+TEST_F(DelegateTest, PathsAreComputedAnewAndAgreeWithTheListScreens) {
+    const QString docs = plat::Container::documentsDirectory();
+    EXPECT_EQ(delegate->dataFilePathIndelegate(), docs + "/toBeSent.plist");
+    EXPECT_EQ(delegate->historydataFilePath(), docs + "/historySent.plist");
+    auto screen = listScreen();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->dataFilePathInvelloroctler(), delegate->dataFilePathIndelegate());
+    EXPECT_EQ(screen->dataHistory(), delegate->historydataFilePath());
+
+    QTemporaryDir other;
+    plat::Container::setPath(other.path());
+    EXPECT_EQ(delegate->dataFilePathIndelegate(),
+              plat::Container::documentsDirectory() + "/toBeSent.plist");
+    EXPECT_NE(delegate->dataFilePathIndelegate(), docs + "/toBeSent.plist");
+    plat::Container::setPath(containerPath());
+}
+
+TEST_F(DelegateTest, TheSettersTakeTheNewValueAndTheDelegateGivesUpWhatItHeld) {
+    std::weak_ptr<plat::NavigationController> nav =
+        std::dynamic_pointer_cast<plat::NavigationController>(
+            plat::retained(delegate->navController()));
+    objects = plat::InterfaceObjects(); // the file's own references go
+    auto replacement = std::make_shared<plat::NavigationController>();
+    delegate->setNavController(replacement);
+    EXPECT_EQ(delegate->navController(), replacement.get());
+    EXPECT_TRUE(nav.expired()) << "the replaced navigation controller was released";
+    delegate->setWindow(nullptr);
+    EXPECT_EQ(delegate->window(), nullptr);
+}
+
+TEST(DelegateWithoutOutlets, LaunchReportsTheMissingOutletsAndKeepsRunning) {
+    plat::Application::sharedApplication().resetForTesting();
+    plat::LogCapture log;
+    auto delegate = std::make_shared<Velloro_SMSAppDelegate>();
+    EXPECT_TRUE(delegate->applicationDidFinishLaunchingWithOptions(
+        plat::Application::sharedApplication(), {}));
+    EXPECT_EQ(log.lines().filter("outlets window and navController").size(), 1);
+}
