@@ -51,7 +51,13 @@ void civilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
     y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2);
 }
 
-QByteArray isoText(double unixSeconds) {
+// Dates are written and read in the years 1 to 9999, the years ISO 8601 writes in four digits
+// and every reader of the format takes; libplist itself misreads other years.
+constexpr std::int64_t kFirstYear = 1, kLastYear = 9999;
+
+std::optional<QByteArray> isoText(double unixSeconds) {
+    if (!(std::abs(unixSeconds) < 1e15))
+        return std::nullopt;
     const auto whole = static_cast<std::int64_t>(std::floor(unixSeconds));
     std::int64_t days = whole / 86400;
     std::int64_t rest = whole % 86400;
@@ -62,15 +68,17 @@ QByteArray isoText(double unixSeconds) {
     std::int64_t year = 0;
     unsigned month = 0, day = 0;
     civilFromDays(days, year, month, day);
+    if (year < kFirstYear || year > kLastYear)
+        return std::nullopt;
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%s%04lld-%02u-%02uT%02lld:%02lld:%02lldZ",
-                  year < 0 ? "-" : "", static_cast<long long>(std::llabs(year)), month, day,
-                  static_cast<long long>(rest / 3600), static_cast<long long>(rest % 3600 / 60),
-                  static_cast<long long>(rest % 60));
+    std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02uT%02lld:%02lld:%02lldZ",
+                  static_cast<long long>(year), month, day, static_cast<long long>(rest / 3600),
+                  static_cast<long long>(rest % 3600 / 60), static_cast<long long>(rest % 60));
     return QByteArray(buffer);
 }
 
-// "[-]Y...-MM-DDTHH:MM:SS[.fff]Z": whole seconds; a fraction is dropped.
+// "YYYY-MM-DDTHH:MM:SS[.fff]Z" (the year in one to four digits, as libplist writes it):
+// whole seconds; a fraction is dropped. None outside the years written.
 std::optional<double> parseIsoText(const QByteArray& text) {
     const QByteArray t = text.trimmed();
     qsizetype i = 0;
@@ -97,7 +105,7 @@ std::optional<double> parseIsoText(const QByteArray& text) {
         return false;
     };
     std::int64_t year, month, day, hour, minute, second;
-    if (!number(1, 12, year) || !expect('-') || !number(2, 2, month) || !expect('-') ||
+    if (!number(1, 4, year) || !expect('-') || !number(2, 2, month) || !expect('-') ||
         !number(2, 2, day) || !expect('T') || !number(2, 2, hour) || !expect(':') ||
         !number(2, 2, minute) || !expect(':') || !number(2, 2, second))
         return std::nullopt;
@@ -110,8 +118,8 @@ std::optional<double> parseIsoText(const QByteArray& text) {
         return std::nullopt;
     if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
         return std::nullopt;
-    if (negative)
-        year = -year;
+    if (negative || year < kFirstYear || year > kLastYear)
+        return std::nullopt;
     const std::int64_t days =
         daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
     return static_cast<double>(days) * 86400.0 +
@@ -175,18 +183,14 @@ std::optional<Value> toValue(plist_t node, int depth) {
         plist_get_real_val(node, &d);
         return Value(d);
     }
-    case PLIST_STRING:
-    case PLIST_KEY: {
-        char* s = nullptr;
-        if (plist_get_node_type(node) == PLIST_STRING)
-            plist_get_string_val(node, &s);
-        else
-            plist_get_key_val(node, &s);
-        QString text = s ? QString::fromUtf8(s) : QString();
-        std::free(s);
-        if (text.isNull())
-            text = QString(""); // an empty string stays a string, never "nothing"
-        return Value(text);
+    case PLIST_STRING: {
+        // Through the pointer and its length: libplist's copying getter aborts on a string that
+        // holds a NUL byte, and a file may well hold one.
+        uint64_t length = 0;
+        const char* s = plist_get_string_ptr(node, &length);
+        if (!s || length > uint64_t(std::numeric_limits<qsizetype>::max()))
+            return Value(QString(""));
+        return Value(QString::fromUtf8(s, static_cast<qsizetype>(length)));
     }
     case PLIST_DATE: {
         std::optional<Date> date = readDate(node);
@@ -279,15 +283,16 @@ struct Encoder {
             return nullptr;
         }
         const double whole = std::floor(date.unixSeconds()); // fractions are dropped
-        if (std::abs(whole) > 3.0e17) {
-            failure = QStringLiteral("a date too far from now to be written");
+        const std::optional<QByteArray> text = isoText(whole);
+        if (!text) {
+            failure = QStringLiteral("a date outside the years 1 to 9999 cannot be written");
             return nullptr;
         }
         const double sinceEpoch = whole - kEpochOffset;
         if (sinceEpoch > std::numeric_limits<int32_t>::min() &&
             sinceEpoch < std::numeric_limits<int32_t>::max())
             return plist_new_date(static_cast<int32_t>(sinceEpoch), 0);
-        farDates.push_back(isoText(whole));
+        farDates.push_back(*text);
         const QByteArray marker = "\x01" + QByteArray::number(farDates.size() - 1) + "\x01";
         return plist_new_string(marker.constData());
     }
