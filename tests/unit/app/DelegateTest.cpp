@@ -5,17 +5,20 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/telephony/MessageCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationMain.h"
 #include "platform/ui/Transition.h"
 #include "screens/Velloro_SMSViewController.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -195,6 +198,71 @@ TEST_F(DelegateTest, TheDelegatesHandlerRunsTheSenderOverTheListFiles) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].alertBody, "A SMS is sent to: 5550100");
     EXPECT_TRUE(QFile::exists(containerPath() + "/Telephony/outbox.jsonl"));
+}
+
+// The delegate's pass and the list screen's pass, each through its own path operations, store,
+// send and announce alike.
+TEST_F(DelegateTest, BothOwnersPassesGiveTheSameFilesSendsAndNotifications) {
+    app().didFinishLaunching();
+    auto screen = listScreen();
+    ASSERT_TRUE(screen);
+    const plat::Date now = plat::Date::now();
+    const plat::Array list = {
+        messages::makeRecord(now.addingTimeInterval(-60), "5550101", "Ann", "first"),
+        messages::makeRecord(now.addingTimeInterval(3600), "5550102", "", "later"),
+        messages::makeRecord(now.addingTimeInterval(-1), "", "", ""),
+    };
+    struct Owner {
+        const char* name;
+        std::function<QString()> pending, history;
+        std::function<void()> pass;
+    };
+    const Owner owners[] = {
+        {"backgroundHandler", [&] { return delegate->dataFilePathIndelegate(); },
+         [&] { return delegate->historydataFilePath(); }, [&] { delegate->backgroundHandler(); }},
+        {"backgroundHandlerInfsc", [&] { return screen->dataFilePathInvelloroctler(); },
+         [&] { return screen->dataHistory(); }, [&] { screen->backgroundHandlerInfsc(); }},
+    };
+    struct Outcome {
+        QByteArray pending, history;
+        QStringList sends, notifications;
+    };
+    std::vector<Outcome> outcomes;
+    auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (const Owner& owner : owners) {
+        SCOPED_TRACE(owner.name);
+        QTemporaryDir container;
+        plat::Container::setPath(container.path());
+        app().clearPresentedNotifications();
+        ASSERT_EQ(owner.pending(), container.path() + "/Documents/toBeSent.plist");
+        ASSERT_EQ(owner.history(), container.path() + "/Documents/historySent.plist");
+        {
+            std::lock_guard guard(messages::ListFiles::lock());
+            ASSERT_TRUE(messages::ListFiles::rewrite(owner.pending(), list));
+        }
+        owner.pass();
+        Outcome o{bytes(owner.pending()), bytes(owner.history()), {}, {}};
+        for (const auto& e : plat::MessageCenter::readOutbox())
+            o.sends.append(e.address + ":" + e.text + ":" + e.serviceCenter);
+        for (const auto& n : app().presentedNotifications())
+            o.notifications.append(n.alertBody + "|" + n.alertAction + "|" + n.soundName + "|" +
+                                   QString::number(n.applicationIconBadgeNumber));
+        outcomes.push_back(o);
+        plat::Array left;
+        messages::ListFiles::loadReadOnly(owner.pending(), left);
+        EXPECT_EQ(left.size(), 1u) << "the record not due stays";
+        EXPECT_EQ(o.notifications.size(), 2);
+    }
+    plat::Container::setPath(containerPath());
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_EQ(outcomes[0].pending, outcomes[1].pending);
+    EXPECT_EQ(outcomes[0].history, outcomes[1].history);
+    EXPECT_EQ(outcomes[0].notifications, outcomes[1].notifications);
+    EXPECT_EQ(outcomes[0].sends, outcomes[1].sends);
+    EXPECT_EQ(outcomes[0].sends, QStringList({"5550101:first:", "::"}));
 }
 
 TEST_F(DelegateTest, BackgroundForegroundAndTerminationWriteNoFile) {
