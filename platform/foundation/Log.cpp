@@ -54,7 +54,7 @@ void writeAll(int fd, const QByteArray& bytes) {
 }
 
 // One conversion of a format: the flags, width and precision as written, and its letter.
-struct Spec {
+struct Directive {
     std::string flags;
     std::string width;
     std::string precision; // with its leading '.', or empty
@@ -71,21 +71,21 @@ long long toLongLong(double number) {
     return static_cast<long long>(number);
 }
 
-QString pad(const QString& text, const Spec& spec) {
-    if (spec.width.empty())
+QString pad(const QString& text, const Directive& directive) {
+    if (directive.width.empty())
         return text;
-    const int width = std::stoi(spec.width);
+    const int width = std::stoi(directive.width);
     if (text.size() >= width)
         return text;
     const QString fill(width - text.size(), u' ');
-    return spec.flags.find('-') != std::string::npos ? text + fill : fill + text;
+    return directive.flags.find('-') != std::string::npos ? text + fill : fill + text;
 }
 
-QString formatNumber(const Spec& spec, const FormatArg* arg) {
+QString formatNumber(const Directive& directive, const FormatArg* arg) {
     const double number = arg ? arg->number() : 0.0;
-    const std::string head = "%" + spec.flags + spec.width + spec.precision;
+    const std::string head = "%" + directive.flags + directive.width + directive.precision;
     char buffer[2048];
-    switch (spec.conversion) {
+    switch (directive.conversion) {
     case 'd':
     case 'i': {
         const long long v = toLongLong(number);
@@ -97,13 +97,13 @@ QString formatNumber(const Spec& spec, const FormatArg* arg) {
     case 'X':
     case 'o': {
         const unsigned long long v = static_cast<unsigned long long>(toLongLong(number));
-        std::snprintf(buffer, sizeof buffer, (head + "ll" + spec.conversion).c_str(), v);
+        std::snprintf(buffer, sizeof buffer, (head + "ll" + directive.conversion).c_str(), v);
         break;
     }
     default: { // f F e E g G
         if (std::isnan(number))
-            return pad(QStringLiteral("nan"), spec);
-        std::snprintf(buffer, sizeof buffer, (head + spec.conversion).c_str(), number);
+            return pad(QStringLiteral("nan"), directive);
+        std::snprintf(buffer, sizeof buffer, (head + directive.conversion).c_str(), number);
         break;
     }
     }
@@ -133,36 +133,36 @@ QString stringWithFormat(const char* format, std::initializer_list<FormatArg> ar
         }
         flushLiteral(p);
         const char* start = p++;
-        Spec spec;
+        Directive directive;
         while (*p && std::string("-+ 0#'").find(*p) != std::string::npos)
-            spec.flags += *p++;
+            directive.flags += *p++;
         // Widths and precisions beyond three digits are cut: no line needs them.
         while (*p >= '0' && *p <= '9') {
-            if (spec.width.size() < 3)
-                spec.width += *p;
+            if (directive.width.size() < 3)
+                directive.width += *p;
             ++p;
         }
         if (*p == '.') {
-            spec.precision += *p++;
+            directive.precision += *p++;
             while (*p >= '0' && *p <= '9') {
-                if (spec.precision.size() < 3)
-                    spec.precision += *p;
+                if (directive.precision.size() < 3)
+                    directive.precision += *p;
                 ++p;
             }
         }
         while (*p && std::string("hlqLzjt").find(*p) != std::string::npos)
             ++p; // sizes do not matter: every argument knows its own value
-        spec.conversion = *p;
+        directive.conversion = *p;
         if (*p)
             ++p;
-        switch (spec.conversion) {
+        switch (directive.conversion) {
         case '%':
             out += u'%';
             break;
         case '@':
         case 's': {
             const FormatArg* arg = take();
-            out += pad(arg ? arg->text() : QStringLiteral("(null)"), spec);
+            out += pad(arg ? arg->text() : QStringLiteral("(null)"), directive);
             break;
         }
         case 'c': {
@@ -183,7 +183,7 @@ QString stringWithFormat(const char* format, std::initializer_list<FormatArg> ar
         case 'E':
         case 'g':
         case 'G':
-            out += formatNumber(spec, take());
+            out += formatNumber(directive, take());
             break;
         default:
             // Not a conversion this platform knows: keep the text as written.

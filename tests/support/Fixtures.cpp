@@ -20,7 +20,9 @@ void FreshContainer::TearDown() {
     plat::Container::setPath(QString());
 }
 
-QString FreshContainer::documents() const { return plat::Container::documentsDirectory(); }
+QString FreshContainer::documents() const {
+    return plat::Container::documentsDirectory();
+}
 
 void processEvents(int milliseconds) {
     QDeadlineTimer deadline(milliseconds);
@@ -29,6 +31,8 @@ void processEvents(int milliseconds) {
     } while (!deadline.hasExpired());
 }
 
-QString python() { return QStandardPaths::findExecutable("python3"); }
+QString python() {
+    return QStandardPaths::findExecutable("python3");
+}
 
 } // namespace testing_support
