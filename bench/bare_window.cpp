@@ -1,0 +1,14 @@
+// The bare Qt Widgets program the launch benchmark sets beside velloro-sms: one window, the
+// size of the device's window, shown at once. It does nothing else.
+
+#include <QApplication>
+#include <QWidget>
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("bare"));
+    window.resize(320, 560);
+    window.show();
+    return QApplication::exec();
+}
