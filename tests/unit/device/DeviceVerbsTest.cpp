@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "tests/support/ParamNames.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -131,6 +133,10 @@ struct FailingStep {
     const char* says;
 };
 
+void PrintTo(const FailingStep& step, std::ostream* os) {
+    *os << ::testing::PrintToString(std::string(step.script));
+}
+
 class DeviceVerbFailures : public DeviceVerbsTest,
                            public ::testing::WithParamInterface<FailingStep> {};
 
@@ -158,9 +164,16 @@ INSTANTIATE_TEST_SUITE_P(
                       FailingStep{"advance soon", "\"soon\" is not a number of seconds"},
                       FailingStep{"expect-outbox 1", "the outbox holds 0 sends, not 1"},
                       FailingStep{"expect-outbox many", "\"many\" is not a count"},
+                      FailingStep{"expect-sent 1 2027-03-28T09:30Z 1 hi",
+                                  "the outbox holds 0 sends, so no send 1"},
+                      FailingStep{"expect-sent 0 2027-03-28T09:30Z 1 hi", "\"0\" is not a send's"},
+                      FailingStep{"expect-sent 1 noon 1 hi", "\"noon\" is not a time"},
                       FailingStep{"expect-notification \"A SMS is sent to: 1\"",
                                   "no notification has been presented"},
-                      FailingStep{"screenshot /proc/no/such/place.png", "cannot"}));
+                      FailingStep{"screenshot /proc/no/such/place.png", "cannot"}),
+    [](const ::testing::TestParamInfo<FailingStep>& tested) {
+        return testing_support::caseName(tested.index, tested.param.script);
+    });
 
 TEST_F(DeviceVerbsTest, KeepAliveInTheBackgroundThenBack) {
     installSender("5551234");
@@ -181,6 +194,30 @@ TEST_F(DeviceVerbsTest, KeepAliveInTheBackgroundThenBack) {
     const QImage image(shot);
     EXPECT_EQ(image.size(), QSize(320, 480));
     EXPECT_TRUE(device->homeScreen() != nullptr);
+}
+
+// A send is checked for the minute it went out in, its number and its text, each failure
+// saying what the outbox holds.
+TEST_F(DeviceVerbsTest, ASendIsCheckedForItsMinuteNumberAndText) {
+    installSender("5551234");
+    ASSERT_EQ(play("clock 2027-03-28T09:30:10Z\nhome\nkeep-alive\n"
+                   "expect-sent 1 2027-03-28T09:30Z 5551234 hi\n"
+                   "expect-sent 1 2027-03-28T11:30+02:00 5551234 hi\n"),
+              0)
+        << lastLine.toStdString();
+    const FailingStep wrong[] = {
+        {"expect-sent 1 2027-03-28T09:31Z 5551234 hi",
+         "went out at 2027-03-28T09:30:1"}, // the minute after
+        {"expect-sent 1 2027-03-28T09:29Z 5551234 hi",
+         "not in the minute from 2027-03-28T09:29:00Z"},
+        {"expect-sent 1 2027-03-28T09:30Z 5550000 hi", "went to \"5551234\", not \"5550000\""},
+        {"expect-sent 1 2027-03-28T09:30Z 5551234 \"hi \"", "says \"hi\", not \"hi \""},
+        {"expect-sent 2 2027-03-28T09:30Z 5551234 hi", "the outbox holds 1 sends, so no send 2"},
+    };
+    for (const FailingStep& step : wrong) {
+        EXPECT_EQ(play(QString::fromUtf8(step.script)), 1) << step.script;
+        EXPECT_TRUE(lastLine.contains(QString::fromUtf8(step.says))) << lastLine.toStdString();
+    }
 }
 
 TEST_F(DeviceVerbsTest, TheNewestNotificationIsTheOneExpected) {

@@ -1,9 +1,12 @@
 #include "platform/ui/automation/Lookup.h"
 
+#include "tests/support/ParamNames.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <ctime>
+#include <ostream>
 
 namespace {
 
@@ -35,6 +38,10 @@ struct TimeCase {
     const char* text;
     double expected; // NaN: not a time
 };
+
+void PrintTo(const TimeCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(std::string(c.text)) << " in " << c.zone;
+}
 
 class ParseTimeTest : public ::testing::TestWithParam<TimeCase> {};
 
@@ -75,7 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
         TimeCase{"UTC", "2027-03-28T09:60", kNaN}, TimeCase{"UTC", "2027-03-28 09:30", kNaN},
         TimeCase{"UTC", "2027-03-28", kNaN}, TimeCase{"UTC", "2027-03-28T09:30+25:00", kNaN},
         TimeCase{"UTC", "2027-03-28T09:30 Z", kNaN}, TimeCase{"UTC", "tomorrow", kNaN},
-        TimeCase{"UTC", "", kNaN}));
+        TimeCase{"UTC", "", kNaN}),
+    [](const ::testing::TestParamInfo<TimeCase>& tested) {
+        return testing_support::caseName(tested.index, std::string(tested.param.text) + " in " +
+                                                           tested.param.zone);
+    });
 
 TEST(QuotedTest, EscapesAsScriptsWriteThem) {
     EXPECT_EQ(plat::automation::quoted(QStringLiteral("a \"b\" \\c")),

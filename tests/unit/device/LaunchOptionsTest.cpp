@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include "tests/support/ParamNames.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -36,6 +38,14 @@ struct BadLine {
     const char* mentions;
 };
 
+std::string describe(const BadLine& line) {
+    return line.arguments.join(u' ').toStdString();
+}
+
+void PrintTo(const BadLine& line, std::ostream* os) {
+    *os << ::testing::PrintToString(describe(line));
+}
+
 class BadCommandLineTest : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(BadCommandLineTest, EndsWithStatusTwoAndSaysWhy) {
@@ -51,7 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadLine{{"velloro-sms", "--frobnicate"}, "--frobnicate"},
                       BadLine{{"velloro-sms", "--container"}, "--container needs a value"},
                       BadLine{{"velloro-sms", "--automation="}, "--automation needs a value"},
-                      BadLine{{"velloro-sms", "--contacts", ""}, "--contacts needs a value"}));
+                      BadLine{{"velloro-sms", "--contacts", ""}, "--contacts needs a value"}),
+    [](const ::testing::TestParamInfo<BadLine>& tested) {
+        return testing_support::caseName(tested.index, describe(tested.param));
+    });
 
 TEST(CommandLineTest, HelpPrintsUsageAndEndsWell) {
     const auto line = parseCommandLine({"velloro-sms", "--container", "/x", "--help"});
@@ -65,6 +78,19 @@ struct DisplayCase {
     bool automation;
     DisplayChoice expected;
 };
+
+std::string describe(const DisplayCase& c) {
+    QStringList parts;
+    for (const auto& [name, value] : c.environment)
+        parts.append(QString::fromStdString(name) + "=" + value);
+    parts += c.arguments;
+    parts.append(c.automation ? "automation" : "interactive");
+    return parts.join(u' ').toStdString();
+}
+
+void PrintTo(const DisplayCase& c, std::ostream* os) {
+    *os << describe(c);
+}
 
 class DisplayTest : public ::testing::TestWithParam<DisplayCase> {};
 
@@ -88,7 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase{{{"DISPLAY", ":99"}}, {}, true, DisplayChoice::AsConfigured},
         DisplayCase{{{"WAYLAND_DISPLAY", "wayland-0"}}, {}, false, DisplayChoice::AsConfigured},
         DisplayCase{{{"QT_QPA_PLATFORM", "offscreen"}}, {}, false, DisplayChoice::AsConfigured},
-        DisplayCase{{}, {"-platform", "offscreen"}, false, DisplayChoice::AsConfigured}));
+        DisplayCase{{}, {"-platform", "offscreen"}, false, DisplayChoice::AsConfigured}),
+    [](const ::testing::TestParamInfo<DisplayCase>& tested) {
+        return testing_support::caseName(tested.index, describe(tested.param));
+    });
 
 TEST(DisplayTest, TheMessageIsOneLineThatSaysHowToRunIt) {
     const QString message = noDisplayMessage();

@@ -1,6 +1,10 @@
 #include "platform/ui/automation/ScriptParser.h"
 
+#include "tests/support/ParamNames.h"
+
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace {
 
@@ -13,6 +17,10 @@ struct LineCase {
     QStringList args;
     bool error = false;
 };
+
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(std::string(c.line));
+}
 
 class ParseLineTest : public ::testing::TestWithParam<LineCase> {};
 
@@ -50,7 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{R"(type t "escape at end\)", nullptr, {}, true},
         LineCase{R"(type t "bad \n escape")", nullptr, {}, true},
         LineCase{"type t \"glued\"on", nullptr, {}, true},
-        LineCase{"type t in\"side", nullptr, {}, true}));
+        LineCase{"type t in\"side", nullptr, {}, true}),
+    [](const ::testing::TestParamInfo<LineCase>& tested) {
+        return testing_support::caseName(tested.index, tested.param.line);
+    });
 
 TEST(ParseScriptTest, KeepsLineNumbersAndSkipsCommentsAndBlankLines) {
     const auto script =
