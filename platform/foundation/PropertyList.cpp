@@ -116,14 +116,46 @@ std::optional<double> parseIsoText(const QByteArray& text) {
     }
     if (!expect('Z') || i != t.size())
         return std::nullopt;
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
-        return std::nullopt;
     if (negative || year < kFirstYear || year > kLastYear)
+        return std::nullopt;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    static constexpr int kDaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1 ||
+        day > kDaysInMonth[month - 1] + (month == 2 && leap ? 1 : 0) || hour > 23 || minute > 59 ||
+        second > 60)
         return std::nullopt;
     const std::int64_t days =
         daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
     return static_cast<double>(days) * 86400.0 +
            static_cast<double>(hour * 3600 + minute * 60 + second);
+}
+
+// libplist takes any text in a date element for some instant, never for an error: "yesterday"
+// or an empty element for 1970-01-01, "10000-01-01T00:00:00Z" for the year 999, a time-zone
+// offset it drops. So an XML file is read only when every date element holds a date text read
+// here too; a file with another is no list, rather than a list with a wrong send time in it.
+bool xmlDateTextsReadable(const QByteArray& bytes) {
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype open = bytes.indexOf("<date", from);
+        if (open < 0)
+            return true;
+        const qsizetype afterName = open + 5;
+        from = afterName;
+        if (afterName >= bytes.size())
+            return false;
+        const char next = bytes[afterName];
+        if (next != '>' && next != '/' && next != ' ' && next != '\t' && next != '\n' &&
+            next != '\r')
+            continue; // another element whose name begins so
+        const qsizetype tagEnd = bytes.indexOf('>', afterName);
+        if (tagEnd < 0 || bytes[tagEnd - 1] == '/')
+            return false; // cut short, or an empty date
+        const qsizetype textEnd = bytes.indexOf('<', tagEnd + 1);
+        if (textEnd < 0 || !parseIsoText(bytes.mid(tagEnd + 1, textEnd - tagEnd - 1)))
+            return false;
+        from = textEnd;
+    }
 }
 
 // ---- libplist to Value ----
@@ -157,6 +189,31 @@ std::optional<Date> readDate(plist_t node) {
     if (!seconds)
         return std::nullopt;
     return Date::fromUnixSeconds(*seconds);
+}
+
+// The key of a dictionary's item, whole. libplist's key getters abort on a key that holds a NUL
+// byte, which the UTF-16 text of a binary file can hold, so the key is taken from libplist's own
+// XML writing of it, which writes every byte.
+std::optional<QString> keyText(plist_t item) {
+    plist_t key = plist_dict_item_get_key(item);
+    if (!key)
+        return std::nullopt;
+    // The node itself, not a copy: libplist copies a key only up to its first NUL byte.
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(key, &xml, &length);
+    if (!xml)
+        return std::nullopt;
+    const QByteArray text(xml, length);
+    plist_to_xml_free(xml);
+    const qsizetype open = text.indexOf("<key>");
+    const qsizetype close = text.lastIndexOf("</key>");
+    if (open < 0 || close < open + 5)
+        return std::nullopt;
+    QByteArray raw = text.mid(open + 5, close - open - 5);
+    // The writer escapes these three alone; the ampersand last, so "&amp;lt;" stays "&lt;".
+    raw.replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
+    return QString::fromUtf8(raw);
 }
 
 std::optional<Value> toValue(plist_t node, int depth) {
@@ -222,21 +279,21 @@ std::optional<Value> toValue(plist_t node, int depth) {
         if (!it)
             return Value(std::move(dictionary));
         for (;;) {
-            char* key = nullptr;
             plist_t item = nullptr;
-            plist_dict_next_item(node, it, &key, &item);
-            if (!item) {
-                std::free(key);
+            plist_dict_next_item(node, it, nullptr, &item); // no key copy: see keyText
+            if (!item)
                 break;
+            std::optional<QString> name = keyText(item);
+            if (!name) {
+                std::free(it);
+                return std::nullopt;
             }
-            const QString name = key ? QString::fromUtf8(key) : QString("");
-            std::free(key);
             std::optional<Value> value = toValue(item, depth + 1);
             if (!value) {
                 std::free(it);
                 return std::nullopt;
             }
-            dictionary.emplace_back(name, std::move(*value));
+            dictionary.emplace_back(std::move(*name), std::move(*value));
         }
         std::free(it);
         return Value(std::move(dictionary));
@@ -378,6 +435,9 @@ QByteArray PropertyList::toXml(const Value& root) {
 
 std::optional<Value> PropertyList::fromData(const QByteArray& bytes) {
     if (bytes.isEmpty() || bytes.size() > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    if (!plist_is_binary(bytes.constData(), static_cast<uint32_t>(bytes.size())) &&
+        !xmlDateTextsReadable(bytes))
         return std::nullopt;
     plist_t raw = nullptr;
     plist_from_memory(bytes.constData(), static_cast<uint32_t>(bytes.size()), &raw);

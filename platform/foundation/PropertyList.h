@@ -16,8 +16,9 @@ public:
     // whole seconds, strings with the XML escapes, an empty array as <array/>.
     static QByteArray toXml(const Value& root);
 
-    // Any encoding libplist reads (XML, binary, OpenStep, JSON); none when the bytes are not a
-    // property list.
+    // The XML or the binary encoding; none when the bytes are not a property list, or hold a
+    // date element whose text is no UTC date and time of the years 1 to 9999, as toXml writes
+    // them (libplist would take it for another instant).
     static std::optional<Value> fromData(const QByteArray& bytes);
     static std::optional<Value> readFile(const QString& path);
 

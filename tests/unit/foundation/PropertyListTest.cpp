@@ -5,13 +5,18 @@
 #include "tests/support/Fixtures.h"
 #include "tests/support/Python.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ValuePrinter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 using namespace plat;
 
@@ -235,6 +240,170 @@ TEST_F(PropertyListTest, WhatCannotBeEncodedIsNotWrittenAndTheOldFileStays) {
     EXPECT_FALSE(log.lines().isEmpty());
     for (const QString& line : log.lines())
         EXPECT_TRUE(line.startsWith("error: ")) << line.toStdString();
+}
+
+// The first and last instants of the years 1 to 9999, and the seconds just beyond them.
+constexpr double kFirstInstant = -62135596800.0; // 0001-01-01T00:00:00Z
+constexpr double kLastInstant = 253402300799.0;  // 9999-12-31T23:59:59Z
+
+TEST_F(PropertyListTest, DatesAreWrittenInTheYearsOneTo9999AndPythonReadsThem) {
+    struct Case {
+        double when;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {kFirstInstant, "0001-01-01T00:00:00Z"},
+        {kFirstInstant + 86399.5, "0001-01-01T23:59:59Z"},
+        {-30610224000.0, "1000-01-01T00:00:00Z"},
+        {kLastInstant, "9999-12-31T23:59:59Z"},
+    };
+    Array list;
+    for (const Case& c : cases)
+        list.push_back(Value(Date::fromUnixSeconds(c.when)));
+    const QString path = documents() + "/toBeSent.plist";
+    ASSERT_TRUE(PropertyList::writeFile(Value(list), path));
+    const QByteArray xml = fileBytes(path);
+    for (const Case& c : cases)
+        EXPECT_TRUE(xml.contains(QByteArray("<date>") + c.text + "</date>")) << c.text;
+
+    const std::optional<Array> read = PropertyList::readArrayFile(path);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ((*read)[i].toDate().unixSeconds(), std::floor(cases[i].when)) << cases[i].text;
+
+    const std::optional<QByteArray> out = testing_support::runPython(kPythonReader, {path});
+    if (!out)
+        GTEST_SKIP() << "python3 with plistlib is not available";
+    const QJsonArray python = QJsonDocument::fromJson(*out).array();
+    ASSERT_EQ(python.size(), qsizetype(cases.size()));
+    for (qsizetype i = 0; i < python.size(); ++i)
+        EXPECT_EQ(python[i].toObject()["date"].toDouble(), std::floor(cases[std::size_t(i)].when))
+            << cases[std::size_t(i)].text;
+}
+
+TEST_F(PropertyListTest, ADateOutsideTheYearsOneTo9999FailsTheWriteAndLeavesTheFileWhole) {
+    const QString path = documents() + "/toBeSent.plist";
+    ASSERT_TRUE(PropertyList::writeFile(Value(Array{record(kSendTime, "1", "", "kept")}), path));
+    const QByteArray before = fileBytes(path);
+    const QStringList filesBefore = QDir(documents()).entryList(QDir::Files | QDir::Hidden);
+    const std::vector<double> outside = {kFirstInstant - 1,
+                                         kLastInstant + 1,
+                                         -1e13,
+                                         1e13,
+                                         std::numeric_limits<double>::infinity(),
+                                         -std::numeric_limits<double>::infinity()};
+    for (double when : outside) {
+        SCOPED_TRACE(when);
+        // The bad date sits after a good record: nothing of the list may reach the file.
+        const Value list(Array{record(kSendTime, "2", "", "new"), record(when, "3", "", "far")});
+        LogCapture log;
+        EXPECT_TRUE(PropertyList::toXml(list).isEmpty());
+        EXPECT_FALSE(PropertyList::writeFile(list, path));
+        ASSERT_FALSE(log.lines().isEmpty());
+        EXPECT_TRUE(log.lines().join('\n').contains("outside the years 1 to 9999"))
+            << log.lines().join('\n').toStdString();
+        EXPECT_EQ(fileBytes(path), before);
+        EXPECT_EQ(QDir(documents()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+    }
+}
+
+// libplist takes any text in a date element for some instant (1970 for "yesterday", the year 999
+// for 10000): only the date texts read exactly make a list.
+TEST_F(PropertyListTest, ADateTextIsReadExactlyOrTheFileIsNoList) {
+    const QString path = documents() + "/toBeSent.plist";
+    const QByteArray header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">";
+    struct Case {
+        QByteArray element;
+        std::optional<double> when; // none: the file is no list
+    };
+    const std::vector<Case> cases = {
+        {"<date>2027-03-28T09:30:00Z</date>", kSendTime},
+        {"<date>\n\t2027-03-28T09:30:00Z\n</date>", kSendTime},
+        {"<date>2027-03-28T09:30:00.75Z</date>", kSendTime},
+        {"<date>2028-02-29T00:00:00Z</date>", 1835395200.0},
+        {"<date>0001-01-01T00:00:00Z</date>", kFirstInstant},
+        {"<date>9999-12-31T23:59:59Z</date>", kLastInstant},
+        {"<date>yesterday</date>", std::nullopt},
+        {"<date></date>", std::nullopt},
+        {"<date/>", std::nullopt},
+        {"<date>2027-03-28</date>", std::nullopt},
+        {"<date>2027-03-28T09:30:00</date>", std::nullopt},
+        {"<date>2027-03-28T09:30:00+01:00</date>", std::nullopt},
+        {"<date>2027-13-45T99:99:99Z</date>", std::nullopt},
+        {"<date>2027-02-29T09:30:00Z</date>", std::nullopt},
+        {"<date>02027-03-28T09:30:00Z</date>", std::nullopt},
+        {"<date>+2027-03-28T09:30:00Z</date>", std::nullopt},
+        {"<date>10000-01-01T00:00:00Z</date>", std::nullopt},
+        {"<date>99999-01-01T00:00:00Z</date>", std::nullopt},
+        {"<date>0000-12-31T23:59:59Z</date>", std::nullopt},
+        {"<date>-0001-01-01T00:00:00Z</date>", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element.toStdString());
+        writeBytes(path, header + "<array><string>x</string>" + c.element + "</array></plist>");
+        LogCapture log;
+        const std::optional<Array> list = PropertyList::readArrayFile(path);
+        if (!c.when) {
+            EXPECT_FALSE(list);
+            EXPECT_EQ(log.lines().size(), 1);
+            continue;
+        }
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->size(), 2u);
+        EXPECT_EQ((*list)[1], Value(Date::fromUnixSeconds(*c.when)));
+    }
+}
+
+// A binary file: [{"é\0b": "é\0b"}], a key and a string that each hold a NUL byte, in UTF-16 as
+// every writer stores text beyond ASCII.
+QByteArray binaryListWithNulBytes() {
+    const QByteArray text("\x63\x00\xE9\x00\x00\x00\x62", 7); // three UTF-16 units
+    QByteArray b("bplist00");
+    b += QByteArray("\xA1\x01", 2);         // 8: array of object 1
+    b += QByteArray("\xD1\x02\x03", 3);     // 10: dictionary, key object 2, value object 3
+    b += text;                              // 13
+    b += text;                              // 20
+    b += QByteArray("\x08\x0A\x0D\x14", 4); // 27: the offsets
+    b += QByteArray(6, '\0') + "\x01\x01";  // offsets and references one byte each
+    b += QByteArray(7, '\0') + "\x04";      // four objects
+    b += QByteArray(8, '\0');               // the root is object 0
+    b += QByteArray(7, '\0') + "\x1B";      // the offsets begin at 27
+    return b;
+}
+
+TEST_F(PropertyListTest, AKeyOrStringHoldingANulByteReadsWhole) {
+    const QString nul = QString::fromUtf8("é") + QChar(0) + "b";
+    std::vector<QString> paths;
+    paths.push_back(documents() + "/nul.binary.plist");
+    writeBytes(paths.back(), binaryListWithNulBytes());
+    const QString pythonPath = documents() + "/nul.python.plist";
+    if (testing_support::runPython(R"(
+import plistlib, sys
+with open(sys.argv[1], 'wb') as f:
+    plistlib.dump([{'\u00e9\x00b': '\u00e9\x00b'}], f, fmt=plistlib.FMT_BINARY)
+)",
+                                   {pythonPath}))
+        paths.push_back(pythonPath);
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        const std::optional<Array> list = PropertyList::readArrayFile(path);
+        ASSERT_TRUE(list);
+        EXPECT_EQ(Value(*list), Value(Array{Value(Dictionary{{nul, Value(nul)}})}));
+
+        // Written back, each NUL becomes U+FFFD, as every character XML cannot hold.
+        LogCapture log;
+        const QString again = documents() + "/again.plist";
+        ASSERT_TRUE(PropertyList::writeFile(Value(*list), again));
+        const QString replaced = QString(nul).replace(QChar(0), QChar(0xFFFD));
+        EXPECT_EQ(PropertyList::readArrayFile(again),
+                  Array{Value(Dictionary{{replaced, Value(replaced)}})});
+    }
+}
+
+TEST_F(PropertyListTest, KeysKeepTheCharactersTheXmlEscapes) {
+    const Value dictionary(Dictionary{{"Tom & Jerry <3 >", Value(1)}, {"&amp;lt;", Value(2)}});
+    EXPECT_EQ(PropertyList::fromData(PropertyList::toXml(dictionary)), dictionary);
 }
 
 TEST_F(PropertyListTest, OnlyAnArrayRootIsAList) {
