@@ -2,7 +2,8 @@
 # Plays one scenario through the program: a fresh container (with the scenario's
 # <name>.container/ copied in), a fixed time zone and locale, Qt's offscreen platform, and no
 # way to the desktop of whoever runs it. Relative paths in the scenario (screenshots) land in
-# the output folder.
+# the output folder. A <name>.check.py next to the scenario then checks what the run left in
+# the container (its path is the argument).
 #   run-scenario.sh PROGRAM SCENARIO OUTPUT-FOLDER
 set -euo pipefail
 program=$(realpath "$1")
@@ -24,3 +25,7 @@ unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY VELLORO_SMS_CONTAINER LC_
 # Set for the program alone: the shell need not have the locale installed.
 env TZ="${SCENARIO_TZ:-UTC}" LANG=en_US.UTF-8 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch/run" \
     "$program" --container "$container" --automation "$scenario"
+checks="${scenario%.scenario}.check.py"
+if [ -f "$checks" ]; then
+    python3 "$checks" "$container"
+fi
