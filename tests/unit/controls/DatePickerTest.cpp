@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QSignalSpy>
 
+#include "tests/support/ParamNames.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -139,6 +141,9 @@ TEST_P(DatePickerZones, TheShownMinuteIsLocalAndTheInstantKeepsItsSeconds) {
 
 INSTANTIATE_TEST_SUITE_P(Zones, DatePickerZones,
                          ::testing::Values("UTC", "Asia/Kolkata", "Asia/Kathmandu",
-                                           "America/New_York"));
+                                           "America/New_York"),
+                         [](const ::testing::TestParamInfo<const char*>& zone) {
+                             return testing_support::caseName(zone.index, zone.param);
+                         });
 
 } // namespace
