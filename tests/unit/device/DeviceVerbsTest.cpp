@@ -175,6 +175,20 @@ INSTANTIATE_TEST_SUITE_P(
         return testing_support::caseName(tested.index, tested.param.script);
     });
 
+// The verb warns the screens as the device menu does: the covered list screen lets its view go
+// and loads it again once it shows.
+TEST_F(DeviceVerbsTest, AMemoryWarningUnloadsTheCoveredScreenUntilItShowsAgain) {
+    ASSERT_EQ(play("tap right\nexpect-title \"SMS Details\"\n"), 0) << lastLine.toStdString();
+    ASSERT_TRUE(list->isViewLoaded());
+    EXPECT_EQ(play("memory-warning\n"), 0) << lastLine.toStdString();
+    EXPECT_FALSE(list->isViewLoaded());
+    ASSERT_TRUE(list->pushed);
+    EXPECT_TRUE(list->pushed->isViewLoaded()) << "the screen shown keeps its view";
+    EXPECT_EQ(play("back\nexpect-title \"Sending List\"\ntap listButton\n"), 0)
+        << lastLine.toStdString();
+    EXPECT_TRUE(list->isViewLoaded());
+}
+
 TEST_F(DeviceVerbsTest, KeepAliveInTheBackgroundThenBack) {
     installSender("5551234");
     QTemporaryDir shots;
@@ -218,6 +232,18 @@ TEST_F(DeviceVerbsTest, ASendIsCheckedForItsMinuteNumberAndText) {
         EXPECT_EQ(play(QString::fromUtf8(step.script)), 1) << step.script;
         EXPECT_TRUE(lastLine.contains(QString::fromUtf8(step.says))) << lastLine.toStdString();
     }
+}
+
+// The banner of a notification lies over the navigation bar for a while: a tap there would
+// only reach the banner, so the step fails saying so; tapping the banner puts it away.
+TEST_F(DeviceVerbsTest, ATapUnderTheBannerFailsUntilTheBannerIsTappedAway) {
+    installSender("5551234");
+    EXPECT_EQ(play("home\nkeep-alive\nopen\ntap left\n"), 1);
+    EXPECT_TRUE(lastLine.contains("is covered by notificationBanner")) << lastLine.toStdString();
+    EXPECT_EQ(list->historyTaps, 0);
+    EXPECT_EQ(play("tap notificationBanner\ntap left\n"), 0) << lastLine.toStdString();
+    EXPECT_EQ(list->historyTaps, 1);
+    EXPECT_EQ(play("tap notificationBanner\n"), 1); // gone now
 }
 
 TEST_F(DeviceVerbsTest, TheNewestNotificationIsTheOneExpected) {
