@@ -1,10 +1,15 @@
 #include "tests/unit/listscreen/ListScreenFixture.h"
 
+#include "messages/ListFiles.h"
 #include "messages/MessageRecord.h"
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 using namespace list_test;
 
@@ -88,6 +93,29 @@ TEST_P(Deletes, AFailedRewriteIsLoggedAndTheNextReloadShowsTheFileAgain) {
     settle();
     ASSERT_EQ(rows(), 3);
     EXPECT_EQ(row(1).text, prefix() + "1");
+}
+
+// A writer on another thread (a sender pass) that holds the list files' lock keeps the delete
+// waiting: the file does not change while the writer holds the lock, and the delete's rewrite
+// follows the writer's.
+TEST_P(Deletes, ADeleteWaitsForAWriterHoldingTheListLock) {
+    const QByteArray before = bytesOf(modeFile());
+    std::promise<void> held;
+    bool unchangedWhileHeld = false;
+    std::thread writer([&] {
+        std::lock_guard guard(messages::ListFiles::lock());
+        held.set_value();
+        // Time for the delete to reach its rewrite, were it not waiting for the lock.
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        unchangedWhileHeld = bytesOf(modeFile()) == before;
+        messages::ListFiles::rewrite(modeFile(), {record("2027-05-01T08:05:00Z", "1", "", "x")});
+    });
+    held.get_future().wait();
+    screen->commitEditingStyle(table(), plat::UITableViewCellEditingStyleDelete, {0, 0});
+    writer.join();
+    settle();
+    EXPECT_TRUE(unchangedWhileHeld) << "the delete rewrote the file while another held the lock";
+    EXPECT_EQ(textsIn(modeFile()), QStringList({prefix() + "1", prefix() + "2"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachMode, Deletes, ::testing::Values(Mode::Pending, Mode::History),
