@@ -75,30 +75,49 @@ PassResult SenderPass::run(const QString& pendingPath, const QString& historyPat
     std::optional<plat::Array> history = ListFiles::loadChangeable(historyPath);
     std::vector<std::size_t> sentPositions;
 
+    // A record is sent only once its move is on disk in both files: the history holds it (when
+    // one was loaded) and the pending list file no longer does. Otherwise a pass that cannot
+    // write the pending list (a full disk, a crash after the history's rewrite) would leave it
+    // there, and the next pass would send it again.
+    auto writeMove = [&](const plat::Value& record, std::size_t position) {
+        const QString number = recordString(record, kNumber);
+        if (history) {
+            history->push_back(record);
+            if (!ListFiles::rewrite(historyPath, *history)) {
+                history->pop_back();
+                plat::logError(QStringLiteral("the message to %1 is not sent: the sent history "
+                                              "%2 cannot be written; it stays pending")
+                                   .arg(number, historyPath));
+                ++result.kept;
+                return false;
+            }
+        }
+        if (!ListFiles::rewrite(pendingPath, without(*pending, sentPositions, position))) {
+            // Take it out of the history again, so that it stands there once when it is sent.
+            if (history) {
+                history->pop_back();
+                if (!ListFiles::rewrite(historyPath, *history))
+                    plat::logError(QStringLiteral("the message to %1 stands in the sent history "
+                                                  "%2 but was not sent")
+                                       .arg(number, historyPath));
+            }
+            plat::logError(QStringLiteral("the message to %1 is not sent: the pending list %2 "
+                                          "cannot be written; it stays pending")
+                               .arg(number, pendingPath));
+            ++result.kept;
+            return false;
+        }
+        return true;
+    };
+
     if (pending) {
         result.pendingLoaded = true;
         for (std::size_t i = 0; i < pending->size(); ++i) {
             const plat::Value& record = (*pending)[i];
             if (!isDue(record, plat::Date::now()))
                 continue;
-            // The move is written before the send, so that no pass sends it again.
-            if (history) {
-                history->push_back(record);
-                if (!ListFiles::rewrite(historyPath, *history)) {
-                    history->pop_back();
-                    plat::logError(QStringLiteral("the message to %1 is not sent: the sent history "
-                                                  "%2 cannot be written; it stays pending")
-                                       .arg(recordString(record, kNumber), historyPath));
-                    ++result.kept;
-                    continue;
-                }
-            } else if (!ListFiles::rewrite(pendingPath, without(*pending, sentPositions, i))) {
-                plat::logError(QStringLiteral("the message to %1 is not sent: the pending list %2 "
-                                              "cannot be written; it stays pending")
-                                   .arg(recordString(record, kNumber), pendingPath));
-                ++result.kept;
+            if (!writeMove(record, i))
                 continue;
-            }
             if (options.beforeSend)
                 options.beforeSend(record);
             sendRecord(record);
@@ -108,12 +127,9 @@ PassResult SenderPass::run(const QString& pendingPath, const QString& historyPat
             ++result.sent;
         }
         *pending = without(*pending, sentPositions, pending->size());
+        // Every record sent is already gone from the file; this rewrite also makes the file
+        // when there was none.
         result.pendingWritten = ListFiles::rewrite(pendingPath, *pending);
-        if (!result.pendingWritten && !sentPositions.empty())
-            plat::logError(QStringLiteral("the pending list %1 cannot be written: %2 message(s) "
-                                          "sent in this pass still stand in it")
-                               .arg(pendingPath)
-                               .arg(sentPositions.size()));
     }
 
     plat::Array indexList; // the positions sent, as the 32-bit integers the log shows

@@ -22,10 +22,12 @@ struct PassResult {
 // announced, and at the end removed from the pending list, whose file is rewritten on every
 // pass. The whole pass holds ListFiles::lock().
 //
-// A record is sent only once its move is on disk: when the history was loaded, only once the
-// history file holding it was written; when the history could not be read, only once the
-// pending list file without it was written. So a folder that cannot be written never makes a
-// later pass send a message again, and nothing is lost.
+// A record is sent only once its move is on disk: the history file holding it (when the history
+// was loaded) and then the pending list file without it are written. When the second write
+// fails, the record is taken out of the history file again and stays pending. So a folder that
+// cannot be written, a full disk or a pass cut short never makes a later pass send a message
+// again, and nothing is lost; at worst (the history cannot be put back) a record stands in the
+// history once more than it was sent.
 class SenderPass {
 public:
     // The parts in which the keep-alive pass and the polling loop differ.
