@@ -200,6 +200,44 @@ TEST_F(DelegateTest, TheDelegatesHandlerRunsTheSenderOverTheListFiles) {
     EXPECT_TRUE(QFile::exists(containerPath() + "/Telephony/outbox.jsonl"));
 }
 
+// Until the first entry into the background, the handler installed is the one the list
+// screen's view load registered, and it runs a pass; a memory warning that unloads the list
+// screen under another screen, then its showing again, installs it again.
+TEST_F(DelegateTest, TheListScreensViewLoadInstallsAHandlerThatRunsThePass) {
+    app().didFinishLaunching();
+    auto screen = listScreen();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(app().hasKeepAliveHandler());
+    const long delegateHeld = delegate.use_count();
+    const QString pending = screen->dataFilePathInvelloroctler();
+    {
+        std::lock_guard guard(messages::ListFiles::lock());
+        ASSERT_TRUE(messages::ListFiles::rewrite(
+            pending, {messages::makeRecord(plat::Date::now().addingTimeInterval(-5), "5550199", "",
+                                           "from the list screen's handler")}));
+    }
+    app().enterBackground();
+    app().enterForeground();
+    EXPECT_EQ(delegate.use_count(), delegateHeld + 1) << "the delegate's handler replaced it";
+
+    auto cover = std::make_shared<plat::ViewController>();
+    delegate->navController()->pushViewControllerAnimated(cover, false);
+    plat::finishTransitions();
+    app().didReceiveMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    delegate->navController()->popViewControllerAnimated(false);
+    plat::finishTransitions();
+    ASSERT_TRUE(screen->isViewLoaded());
+    EXPECT_EQ(delegate.use_count(), delegateHeld) << "the list screen's handler is installed again";
+
+    app().runKeepAliveHandlerNow();
+    plat::Array left;
+    messages::ListFiles::loadReadOnly(pending, left);
+    EXPECT_TRUE(left.empty());
+    ASSERT_EQ(app().presentedNotifications().size(), 1u);
+    EXPECT_EQ(app().presentedNotifications()[0].alertBody, "A SMS is sent to: 5550199");
+}
+
 // The delegate's pass and the list screen's pass, each through its own path operations, store,
 // send and announce alike.
 TEST_F(DelegateTest, BothOwnersPassesGiveTheSameFilesSendsAndNotifications) {
