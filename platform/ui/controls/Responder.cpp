@@ -19,6 +19,13 @@ bool isWindowActivation(Qt::FocusReason reason) {
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }
 
+// Qt's focus arriving by a tap. Qt also moves the focus by itself: to the next widget in the
+// chain when the focused one is hidden (a screen closing over an input), on Tab or a shortcut.
+// None of those is the user choosing an input, so none of them begins editing.
+bool isTap(Qt::FocusReason reason) {
+    return reason == Qt::MouseFocusReason;
+}
+
 } // namespace
 
 Responder::~Responder() {
@@ -86,7 +93,7 @@ bool Responder::resignFirstResponder() {
 }
 
 void Responder::responderFocusIn(QFocusEvent* event) {
-    if (isWindowActivation(event->reason()) || g_current == this)
+    if (!isTap(event->reason()) || g_current == this)
         return;
     becomeFirstResponder();
 }

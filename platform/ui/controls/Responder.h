@@ -11,6 +11,8 @@ namespace plat {
 // gives Qt's focus and runs the begin callback. An input that leaves the window (hidden, its
 // screen popped or covered) or is destroyed ends its editing. Focus changes that come from the
 // window being deactivated and activated again (another window, a menu) do not end editing.
+// Qt's focus begins editing only when it comes from a tap: focus that Qt hands on by itself
+// (to the next widget when the focused one is hidden, Tab) leaves the input not editing.
 class Responder {
 public:
     virtual ~Responder();

@@ -232,8 +232,42 @@ TEST_F(TextInputs, EditingEndsWhenTheInputLeavesTheWindow) {
     ASSERT_TRUE(inner->becomeFirstResponder());
     delete screen;
     EXPECT_EQ(plat::Responder::firstResponder(), nullptr);
+    EXPECT_FALSE(plat::Keyboard::shared().isShown());
     EXPECT_EQ(recorder->log, (QStringList{"begin:numberField", "end:numberField", "begin:inner",
                                           "end:inner", "begin:inner", "end:inner"}));
+}
+
+TEST_F(TextInputs, FocusThatQtHandsOnByItselfBeginsNoEditing) {
+    // A screen over the inputs closes while one of its own widgets has the focus: Qt gives the
+    // focus to the next widget in the chain, which may be an input beneath.
+    auto* cover = new QWidget(window.get());
+    cover->setGeometry(window->rect());
+    auto* row = new QWidget(cover);
+    row->setFocusPolicy(Qt::StrongFocus);
+    row->setGeometry(0, 0, 100, 40);
+    cover->show();
+    cover->raise();
+    row->setFocus(Qt::MouseFocusReason);
+    processEvents();
+    ASSERT_TRUE(row->hasFocus());
+    cover->hide();
+    processEvents();
+    EXPECT_FALSE(row->hasFocus());
+    EXPECT_EQ(plat::Responder::firstResponder(), nullptr);
+    EXPECT_FALSE(plat::Keyboard::shared().isShown());
+    EXPECT_TRUE(recorder->log.isEmpty()) << recorder->log.join(' ').toStdString();
+
+    // Nor does Tab: there is no such key on the device's keyboard.
+    ASSERT_TRUE(field->becomeFirstResponder());
+    recorder->log.clear();
+    QWidget* next = field->nextInFocusChain();
+    ASSERT_TRUE(next);
+    next->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(recorder->log, QStringList{"end:numberField"});
+
+    // A tap still does.
+    ASSERT_TRUE(plat::input::tap(view));
+    EXPECT_TRUE(view->isEditing());
 }
 
 TEST_F(TextInputs, AnotherWindowTakingTheFocusDoesNotEndEditing) {

@@ -1,0 +1,204 @@
+#include "platform/ui/controls/Color.h"
+#include "screens/RecordTexts.h"
+#include "screens/SetDateVc.h"
+#include "screens/addSMSVc.h"
+#include "tests/unit/editor/EditorFixture.h"
+
+#include <cmath>
+
+using namespace editor_test;
+
+namespace {
+
+// Hears the picker's reports, and what its date label showed at each.
+class RecordingDelegate : public plat::Object, public setdatedelegate {
+public:
+    std::vector<plat::Date> reports;
+    QStringList datelbAtReport;
+    std::weak_ptr<SetDateVc> picker;
+    void dateChanged(const plat::Date& date) override {
+        reports.push_back(date);
+        auto p = picker.lock();
+        datelbAtReport << (p && p->datelb ? p->datelb->text() : QStringLiteral("<none>"));
+    }
+};
+
+class SendTime : public EditorTest {
+protected:
+    // The picker the editor opened, on top of the stack.
+    std::shared_ptr<SetDateVc> openPicker(addSMSVc& editor) {
+        EXPECT_TRUE(tap(editor.setTimeButton));
+        return std::dynamic_pointer_cast<SetDateVc>(top());
+    }
+    std::shared_ptr<SetDateVc> pickerWith(const std::shared_ptr<RecordingDelegate>& delegate,
+                                          const plat::Date& opening) {
+        auto picker = SetDateVc::init();
+        picker->setDelegate(delegate);
+        picker->setPreDate(opening);
+        delegate->picker = picker;
+        push(picker);
+        return picker;
+    }
+    void back() {
+        nav->popViewControllerAnimated(true);
+        settle();
+    }
+};
+
+struct Indicators {
+    bool setTimeHidden;
+    bool phoneHidden;
+    bool saveHidden;
+    friend bool operator==(const Indicators&, const Indicators&) = default;
+    friend std::ostream& operator<<(std::ostream& os, const Indicators& i) {
+        return os << "{indiSetTimelb " << (i.setTimeHidden ? "hidden" : "shown")
+                  << ", indiPhoneNumberlb " << (i.phoneHidden ? "hidden" : "shown")
+                  << ", saveButton " << (i.saveHidden ? "hidden" : "shown") << "}";
+    }
+};
+
+Indicators indicatorsOf(addSMSVc& editor) {
+    return {ui(editor.indiSetTimelb).isHidden(), ui(editor.indiPhoneNumberlb).isHidden(),
+            ui(editor.saveButton).isHidden()};
+}
+
+} // namespace
+
+TEST_F(SendTime, ThePickerOpensAtTheEditorsTimeAndReportsNothingUntilTurned) {
+    auto editor = openAddEditor();
+    auto picker = openPicker(*editor);
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->navigationItem().title(), "Set Date & Time");
+    EXPECT_EQ(ui(picker->dtPicker).date(), now) << "the creation moment, seconds included";
+    EXPECT_EQ(ui(picker->dtPicker).datePickerMode(), plat::UIDatePickerModeDateAndTime);
+    EXPECT_EQ(ui(picker->todaylb).text(), "Sun Mar 28, 2027");
+    EXPECT_EQ(ui(picker->datelb).text(), "Sun Mar 28, 2027");
+    EXPECT_EQ(ui(picker->timelb).text(), QString::fromUtf8("9:30\u202fAM"));
+    back();
+    EXPECT_EQ(ui(editor->dateField).text(), "");
+    EXPECT_EQ(addSMSVc::presetDateValue(), now);
+    EXPECT_FALSE(log.lines().join('\n').contains("date set")) << "no report without a turn";
+
+    pickTime(*editor, at("2027-04-05T18:45:00Z"));
+    picker = openPicker(*editor);
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(ui(picker->dtPicker).date(), at("2027-04-05T18:45:00Z"))
+        << "the last reported minute";
+}
+
+TEST_F(SendTime, ThePickedMinuteLosesItsSecondsAndFractions) {
+    struct Case {
+        const char* pickerDate;
+        const char* reported;
+    };
+    const Case cases[] = {
+        {"2027-04-05T18:45:20.750Z", "2027-04-05T18:45:00Z"},
+        {"2027-04-05T18:45:59.999Z", "2027-04-05T18:45:00Z"},
+        {"2027-04-05T18:45:00Z", "2027-04-05T18:45:00Z"},
+        {"2028-02-29T00:00:01Z", "2028-02-29T00:00:00Z"},
+        {"1999-12-31T23:59:30Z", "1999-12-31T23:59:00Z"},
+    };
+    auto delegate = std::make_shared<RecordingDelegate>();
+    auto picker = pickerWith(delegate, now);
+    for (const Case& c : cases) {
+        ui(picker->dtPicker).setDate(at(c.pickerDate));
+        picker->dateChanged(); // the picker's value change
+        ASSERT_FALSE(delegate->reports.empty());
+        EXPECT_EQ(delegate->reports.back(), at(c.reported)) << c.pickerDate;
+    }
+}
+
+TEST_F(SendTime, TheReportComesBeforeTheLabelsChange) {
+    auto delegate = std::make_shared<RecordingDelegate>();
+    auto picker = pickerWith(delegate, now);
+    ui(picker->dtPicker).pickDate(at("2027-06-01T12:05:00Z"));
+    ASSERT_EQ(delegate->reports.size(), 1u);
+    EXPECT_EQ(delegate->datelbAtReport, QStringList{"Sun Mar 28, 2027"});
+    EXPECT_EQ(ui(picker->datelb).text(), "Tue Jun 1, 2027");
+    EXPECT_EQ(ui(picker->timelb).text(), QString::fromUtf8("12:05\u202fPM"));
+}
+
+TEST_F(SendTime, TodayIsShownAsOfTheLoadOrTheLastChange) {
+    plat::Clock::freeze(at("2027-03-28T23:59:30Z"));
+    auto delegate = std::make_shared<RecordingDelegate>();
+    auto picker = pickerWith(delegate, plat::Date());
+    EXPECT_EQ(ui(picker->dtPicker).date(), plat::Date::now()) << "no opening moment: now";
+    plat::Clock::advance(60); // midnight passes while the picker is open
+    settle();
+    EXPECT_EQ(ui(picker->todaylb).text(), "Sun Mar 28, 2027");
+    ui(picker->dtPicker).pickDate(at("2027-04-02T10:00:00Z"));
+    EXPECT_EQ(ui(picker->todaylb).text(), "Mon Mar 29, 2027");
+}
+
+TEST_F(SendTime, APickerWithoutItsDelegateOnlyRefreshesItsLabels) {
+    auto delegate = std::make_shared<RecordingDelegate>();
+    auto picker = pickerWith(delegate, now);
+    delegate.reset();
+    ui(picker->dtPicker).pickDate(at("2027-06-01T12:05:00Z"));
+    EXPECT_EQ(ui(picker->datelb).text(), "Tue Jun 1, 2027");
+}
+
+// What the editor shows after each report.
+TEST_F(SendTime, TheEditorFollowsTheTableOfStates) {
+    struct Step {
+        const char* what;
+        const char* typedNumber; // typed before the pick; null: none
+        const char* picked;
+        Indicators expected;
+        bool black;
+    };
+    const Indicators start{false, true, true};
+    const Step steps[] = {
+        // Now is 09:30:20: the current minute starts before now and is no valid time.
+        {"within the current minute", nullptr, "2027-03-28T09:30:00Z", start, false},
+        {"in the past", nullptr, "2027-03-27T09:30:00Z", start, false},
+        {"later, no number", nullptr, "2027-03-28T09:31:00Z", {true, false, true}, true},
+        {"later, a number", "0170 1", "2027-03-28T09:31:00Z", {true, true, false}, true},
+        {"later, a single space", " ", "2027-03-28T09:31:00Z", {true, true, false}, true},
+    };
+    for (const Step& s : steps) {
+        auto editor = openAddEditor();
+        if (s.typedNumber) {
+            ASSERT_TRUE(typeInto(editor->numberField, QString::fromUtf8(s.typedNumber)));
+            editor->dismiskeybd();
+        }
+        EXPECT_EQ(indicatorsOf(*editor), start) << s.what << ": before the pick";
+        log.clear();
+        pickTime(*editor, at(s.picked));
+        EXPECT_EQ(indicatorsOf(*editor), s.expected) << s.what;
+        EXPECT_EQ(addSMSVc::presetDateValue(), at(s.picked)) << s.what;
+        EXPECT_EQ(ui(editor->dateField).text(), RecordTexts::dateText(at(s.picked))) << s.what;
+        EXPECT_EQ(ui(editor->timeField).text(), RecordTexts::timeText(at(s.picked))) << s.what;
+        const QColor colour = s.black ? plat::Color::blackColor() : plat::Color::grayColor();
+        EXPECT_EQ(ui(editor->dateField).textColor(), colour) << s.what;
+        EXPECT_EQ(ui(editor->timeField).textColor(), colour) << s.what;
+        const double ahead = at(s.picked).timeIntervalSinceDate(now);
+        EXPECT_TRUE(log.contains(plat::format("date set = %f", ahead))) << log.lines().join('\n');
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+}
+
+TEST_F(SendTime, AMinuteThatStartsExactlyNowIsNotValid) {
+    now = at("2027-03-28T09:30:00Z");
+    plat::Clock::freeze(now);
+    auto editor = openAddEditor();
+    pickTime(*editor, now);
+    EXPECT_EQ(indicatorsOf(*editor), (Indicators{false, true, true}));
+    EXPECT_EQ(ui(editor->dateField).textColor(), plat::Color::grayColor());
+}
+
+TEST_F(SendTime, APastTimeAfterAValidOneLeavesTheSaveButtonAndIsStored) {
+    auto editor = openAddEditor();
+    ASSERT_TRUE(typeInto(editor->numberField, "0170 1"));
+    editor->dismiskeybd();
+    pickTime(*editor, at("2027-03-28T10:00:00Z"));
+    ASSERT_EQ(indicatorsOf(*editor), (Indicators{true, true, false}));
+    pickTime(*editor, at("2027-03-28T08:00:00Z"));
+    EXPECT_EQ(indicatorsOf(*editor), (Indicators{true, true, false}));
+    EXPECT_EQ(ui(editor->dateField).textColor(), plat::Color::grayColor());
+    ASSERT_TRUE(tap(editor->saveButton));
+    auto list = readPending();
+    ASSERT_TRUE(list && list->size() == 1);
+    EXPECT_EQ(RecordTexts::sendTime(list->front()), at("2027-03-28T08:00:00Z"));
+}
