@@ -6,6 +6,8 @@
 #include "platform/ui/Geometry.h"
 #include "platform/ui/InterfaceLoader.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/View.h"
+#include "platform/ui/controls/Label.h"
 #include "platform/ui/table/TableViewCell.h"
 #include "screens/History.h"
 #include "screens/Velloro_SMSViewController.h"
@@ -291,6 +293,38 @@ TEST_F(HistoryScreen, RowsPastTheShownListChangeNothing) {
     EXPECT_EQ(textsOf(cell), (RowTexts{"", "", ""}));
     if (!cell->parent())
         delete cell;
+}
+
+// The row at the screen's width: the date whole at the right, the name beside it and the text
+// below giving way to it; in editing mode the same, to the right of the delete control.
+TEST_F(HistoryScreen, TheRowKeepsItsDateWholeInAndOutOfEditingMode) {
+    writeFile(historyFile(),
+              {record("2027-12-28T22:45:00Z", "5552000", "Maximilian Alexander Bartholomew-Smith",
+                      QString("A message far longer than one row could ever show. ").repeated(4))});
+    launchHistory();
+    for (bool editing : {false, true}) {
+        SCOPED_TRACE(editing);
+        if (editing) {
+            ASSERT_TRUE(tap(rightButton()));
+        }
+        plat::TableViewCell* cell = table().cellForRowAtIndexPath({0, 0});
+        ASSERT_TRUE(cell);
+        auto* name = plat::viewWithTag<plat::Label>(cell, 1);
+        auto* date = plat::viewWithTag<plat::Label>(cell, 2);
+        auto* text = plat::viewWithTag<plat::Label>(cell, 3);
+        ASSERT_TRUE(name != nullptr && date != nullptr && text != nullptr);
+        EXPECT_EQ(cell->width(), table().viewport()->width());
+        EXPECT_EQ(date->text(), "12/28/27 10:45" + QString(QChar(0x202F)) + "PM");
+        EXPECT_GE(date->width(), date->sizeHint().width()) << "the date is cut";
+        EXPECT_LE(date->geometry().right(), cell->width() - 1);
+        EXPECT_LT(name->geometry().right(), date->geometry().left());
+        EXPECT_LT(name->geometry().bottom(), text->geometry().top());
+        EXPECT_LE(text->geometry().right(), cell->width() - 1);
+        const int left = editing ? plat::TableViewCell::editingIndent : 0;
+        EXPECT_GE(name->x(), left);
+        EXPECT_GE(text->x(), left);
+        EXPECT_GT(name->width(), 100) << "the name keeps room to show";
+    }
 }
 
 } // namespace
