@@ -2,7 +2,9 @@
 # Plays one scenario through the program: a fresh container (with the scenario's
 # <name>.container/ copied in), a fixed time zone and locale, Qt's offscreen platform, and no
 # way to the desktop of whoever runs it. Relative paths in the scenario (screenshots) land in
-# the output folder. A <name>.check.py next to the scenario then checks what the run left in
+# the output folder. A <name>.vcf beside the scenario is given as its address book
+# (--contacts); a line "# TZ: Area/City" in the scenario sets its time zone (else
+# $SCENARIO_TZ, else UTC). A <name>.check.py next to the scenario then checks what the run left in
 # the container (its path is the argument).
 #   run-scenario.sh PROGRAM SCENARIO OUTPUT-FOLDER
 set -euo pipefail
@@ -19,12 +21,23 @@ if [ -d "$fixtures" ]; then
     cp -R "$fixtures/." "$container/"
 fi
 chmod -R go-rwx "$scratch"
+launch=(--container "$container")
+contacts="${scenario%.scenario}.vcf"
+if [ -f "$contacts" ]; then
+    launch+=(--contacts "$contacts")
+fi
+zone=$(sed -n 's/^# TZ: *\([^ ]*\) *$/\1/p' "$scenario" | head -n 1)
+zone=${zone:-${SCENARIO_TZ:-UTC}}
+if [ ! -e "/usr/share/zoneinfo/$zone" ] && [ "$zone" != UTC ]; then
+    echo "run-scenario: no time zone $zone on this machine (tzdata)" >&2
+    exit 1
+fi
 cd "$out"
 
 unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY VELLORO_SMS_CONTAINER LC_ALL LC_TIME LC_MESSAGES
 # Set for the program alone: the shell need not have the locale installed.
-env TZ="${SCENARIO_TZ:-UTC}" LANG=en_US.UTF-8 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch/run" \
-    "$program" --container "$container" --automation "$scenario"
+env TZ="$zone" LANG=en_US.UTF-8 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch/run" \
+    "$program" "${launch[@]}" --automation "$scenario"
 checks="${scenario%.scenario}.check.py"
 if [ -f "$checks" ]; then
     python3 "$checks" "$container"

@@ -11,6 +11,7 @@
 #include "platform/ui/device/DeviceWindow.h"
 #include "platform/ui/device/HomeScreen.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -118,6 +119,10 @@ StepResult advance(const Step& step) {
 
 StepResult tapNamed(const Step& step) {
     QWidget* target = findTappable(step.args[0]);
+    // Else what the device itself shows over the application (notificationBanner).
+    if (!target && currentDevice())
+        if (auto* own = currentDevice()->findChild<QWidget*>(step.args[0]); own && own->isVisible())
+            target = own;
     if (!target)
         return StepResult::fail(
             QStringLiteral("no control or bar button named %1 on the screen shown")
@@ -158,6 +163,42 @@ StepResult expectOutbox(const Step& step) {
     if (int(sends.size()) != expected)
         return StepResult::fail(
             QStringLiteral("the outbox holds %1 sends, not %2").arg(sends.size()).arg(expected));
+    return StepResult::ok();
+}
+
+StepResult expectSent(const Step& step) {
+    bool ok = false;
+    const int index = step.args[0].toInt(&ok);
+    if (!ok || index < 1)
+        return StepResult::fail(
+            QStringLiteral("%1 is not a send's place (1 is the first)").arg(quoted(step.args[0])));
+    const std::optional<Date> minute = parseTime(step.args[1]);
+    if (!minute)
+        return StepResult::fail(QStringLiteral("%1 is not a time").arg(quoted(step.args[1])));
+    const auto sends = MessageCenter::readOutbox();
+    if (int(sends.size()) < index)
+        return StepResult::fail(QStringLiteral("the outbox holds %1 sends, so no send %2")
+                                    .arg(sends.size())
+                                    .arg(index));
+    const OutboxEntry& sent = sends[std::size_t(index - 1)];
+    const QDateTime at = QDateTime::fromString(sent.time, Qt::ISODate);
+    const double seconds = at.isValid() ? double(at.toSecsSinceEpoch()) : std::nan("");
+    // The outbox records whole seconds; the send belongs to the minute that starts at TIME.
+    const double after = seconds - minute->unixSeconds();
+    if (!(after >= 0 && after < 60))
+        return StepResult::fail(QStringLiteral("send %1 went out at %2, not in the minute from %3")
+                                    .arg(index)
+                                    .arg(sent.time, QDateTime::fromSecsSinceEpoch(
+                                                        qint64(minute->unixSeconds()), Qt::UTC)
+                                                        .toString(Qt::ISODate)));
+    if (sent.address != step.args[2])
+        return StepResult::fail(QStringLiteral("send %1 went to %2, not %3")
+                                    .arg(index)
+                                    .arg(quoted(sent.address), quoted(step.args[2])));
+    if (sent.text != step.args[3])
+        return StepResult::fail(QStringLiteral("send %1 says %2, not %3")
+                                    .arg(index)
+                                    .arg(quoted(sent.text), quoted(step.args[3])));
     return StepResult::ok();
 }
 
@@ -206,6 +247,7 @@ void registerDeviceVerbs() {
     registerVerb(QStringLiteral("back"), QString(), back);
     registerVerb(QStringLiteral("expect-title"), QStringLiteral("TEXT"), expectTitle);
     registerVerb(QStringLiteral("expect-outbox"), QStringLiteral("N"), expectOutbox);
+    registerVerb(QStringLiteral("expect-sent"), QStringLiteral("N TIME NUMBER TEXT"), expectSent);
     registerVerb(QStringLiteral("expect-notification"), QStringLiteral("TEXT"), expectNotification);
     registerVerb(QStringLiteral("screenshot"), QStringLiteral("FILE"), screenshot);
     registerBusyTest(QStringLiteral("view animations"), [] { return !ViewAnimation::isSettled(); });

@@ -150,6 +150,22 @@ bool tap(QWidget* widget, QString* why) {
                              : widget->objectName();
     if (!widget->isVisible())
         return fail(name + QStringLiteral(" is hidden"));
+    // A tap lands on whatever lies on top at that point (the notification banner, say): say so
+    // rather than let the step pass having tapped something else.
+    if (QWidget* top = widget->window()) {
+        const QWidget* hit = top->childAt(widget->mapTo(top, widget->rect().center()));
+        // A hit on one of its own parents is a widget that lets touches through: not covered.
+        if (hit && !within(hit, widget) && !within(widget, hit)) {
+            const QWidget* cover = hit;
+            while (cover->objectName().isEmpty() && cover->parentWidget() &&
+                   cover->parentWidget() != top)
+                cover = cover->parentWidget();
+            return fail(name + QStringLiteral(" is covered by ") +
+                        (cover->objectName().isEmpty()
+                             ? QString::fromLatin1(cover->metaObject()->className())
+                             : cover->objectName()));
+        }
+    }
     if (!input::tap(widget))
         return fail(name + QStringLiteral(" is not on the screen"));
     return true;

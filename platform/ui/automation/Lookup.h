@@ -41,7 +41,8 @@ QWidget* findTappable(const QString& name);
 
 // Taps a widget as the user would: a press and a release at its centre (mouse events through
 // the window system layer, so enabled/hidden/covered states count as they do for a user).
-// False, with the reason, when the widget cannot take a tap (hidden or disabled).
+// False, with the reason, when the widget cannot take a tap (hidden, disabled, or covered by
+// another widget at its centre, such as the notification banner).
 bool tap(QWidget* widget, QString* why = nullptr);
 
 // An ISO 8601 time: "2027-03-28T09:30" or "2027-03-28T09:30:00" (optionally with fractions

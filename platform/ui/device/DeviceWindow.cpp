@@ -145,7 +145,11 @@ bool DeviceWindow::showsHomeScreen() const {
     return m_home->isVisibleTo(m_screen);
 }
 
-void DeviceWindow::followState(ApplicationState) {
+void DeviceWindow::followState(ApplicationState state) {
+    // Back in the application, whose notifications the home screen has just listed: a banner
+    // left over from the background would only lie over its navigation bar.
+    if (state == ApplicationState::Active)
+        m_banner->dismiss();
     layoutScreen();
 }
 

@@ -234,16 +234,20 @@ TEST_F(DeviceVerbsTest, ASendIsCheckedForItsMinuteNumberAndText) {
     }
 }
 
-// The banner of a notification lies over the navigation bar for a while: a tap there would
-// only reach the banner, so the step fails saying so; tapping the banner puts it away.
+// A notification presented while the application is shown lies over the navigation bar for a
+// while: a tap there would only reach the banner, so the step fails saying so; tapping the
+// banner puts it away. Coming back from the home screen leaves no banner over the bar.
 TEST_F(DeviceVerbsTest, ATapUnderTheBannerFailsUntilTheBannerIsTappedAway) {
     installSender("5551234");
-    EXPECT_EQ(play("home\nkeep-alive\nopen\ntap left\n"), 1);
+    EXPECT_EQ(play("keep-alive\ntap left\n"), 1);
     EXPECT_TRUE(lastLine.contains("is covered by notificationBanner")) << lastLine.toStdString();
     EXPECT_EQ(list->historyTaps, 0);
     EXPECT_EQ(play("tap notificationBanner\ntap left\n"), 0) << lastLine.toStdString();
     EXPECT_EQ(list->historyTaps, 1);
     EXPECT_EQ(play("tap notificationBanner\n"), 1); // gone now
+
+    EXPECT_EQ(play("home\nkeep-alive\nopen\ntap left\n"), 0) << lastLine.toStdString();
+    EXPECT_EQ(list->historyTaps, 2);
 }
 
 TEST_F(DeviceVerbsTest, TheNewestNotificationIsTheOneExpected) {
