@@ -207,6 +207,7 @@ Date Application::nextKeepAliveRun() const {
 void Application::deviceClockChanged() {
     d->keepAlive->clockChanged();
     d->background->clockChanged();
+    emit deviceClockMoved();
 }
 
 // ---- lifecycle ----

@@ -81,7 +81,8 @@ public:
     // When the installed handler runs next (NaN when none is due: no handler, or not in the
     // background).
     Date nextKeepAliveRun() const;
-    // The device clock was set or moved: timers that wait for a time of the clock re-arm.
+    // The device clock was set or moved: timers that wait for a time of the clock re-arm
+    // (deviceClockMoved tells the device's clocks).
     void deviceClockChanged();
 
     // Local notifications, safe to call from any thread: kept in order, logged, and announced
@@ -124,6 +125,7 @@ public:
 signals:
     void notificationPresented(const plat::LocalNotification& notification);
     void stateChanged(plat::ApplicationState state);
+    void deviceClockMoved();
 
 private:
     void setState(ApplicationState state);

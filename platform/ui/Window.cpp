@@ -2,19 +2,20 @@
 
 #include "platform/foundation/Date.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/MinuteTimer.h"
 #include "platform/ui/ViewController.h"
 
 #include <QDateTime>
 #include <QLabel>
 #include <QPainter>
 #include <QTimeZone>
-#include <QTimer>
 
 namespace plat {
 
 namespace {
 
-// The status bar: the device's time, centred, on black.
+// The status bar: the device's time, centred, on black. It shows hours and minutes, so it
+// changes at each whole minute; in the background the home screen covers it, and it waits.
 class StatusBar : public QLabel {
 public:
     explicit StatusBar(QWidget* parent) : QLabel(parent) {
@@ -22,9 +23,18 @@ public:
         setAlignment(Qt::AlignCenter);
         setStyleSheet(QStringLiteral("background: black; color: white; font-weight: bold;"
                                      " font-size: 12px;"));
-        auto* timer = new QTimer(this);
-        connect(timer, &QTimer::timeout, this, &StatusBar::refresh);
-        timer->start(1000);
+        auto* timer = new MinuteTimer(this);
+        connect(timer, &MinuteTimer::minute, this, &StatusBar::refresh);
+        auto follow = [this, timer](ApplicationState state) {
+            if (state == ApplicationState::Background) {
+                timer->stop();
+            } else if (!timer->isActive()) {
+                refresh();
+                timer->start();
+            }
+        };
+        connect(&Application::sharedApplication(), &Application::stateChanged, this, follow);
+        follow(Application::sharedApplication().applicationState());
         refresh();
     }
     void refresh() {

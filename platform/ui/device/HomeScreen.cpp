@@ -97,8 +97,7 @@ HomeScreen::HomeScreen(QWidget* parent) : QWidget(parent) {
     layout->addWidget(m_icon, 0, Qt::AlignLeft);
     layout->addWidget(m_list, 1);
 
-    m_clock.setInterval(1000);
-    connect(&m_clock, &QTimer::timeout, this, &HomeScreen::refreshTime);
+    connect(&m_clock, &MinuteTimer::minute, this, &HomeScreen::refreshTime);
     refreshTime();
 }
 

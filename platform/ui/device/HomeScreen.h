@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/ui/Application.h"
+#include "platform/ui/MinuteTimer.h"
 
 #include <QStringList>
-#include <QTimer>
 #include <QWidget>
 
 class QLabel;
@@ -27,7 +27,7 @@ public:
 
     QToolButton* iconButton() const { return m_icon; }
     QString timeText() const;
-    // Shows the device clock's time now (a timer does it every second).
+    // Shows the device clock's time now (a timer does it at each whole minute while shown).
     void refreshTime();
 
 signals:
@@ -43,7 +43,7 @@ private:
     QLabel* m_date;
     QToolButton* m_icon;
     QListWidget* m_list;
-    QTimer m_clock;
+    MinuteTimer m_clock;
 };
 
 // The application's icon from the bundle (images/icon.png), or a drawn one when it is missing.
