@@ -3,9 +3,9 @@
 // first frame the probe presses the device's Home button. The device clock is the system
 // clock, so the keep-alive handler runs at every whole minute plus one second of it.
 //
-// Window 1 lies wholly between two runs (it starts at least 1.5 s after a run). Window 2, a
-// full minute, holds one run. For each: CPU time of every thread (schedstat, nanoseconds; and
-// utime + stime in clock ticks), context switches (each a wake-up or a preemption), and the
+// First a full minute that holds one run; then a window that lies wholly between two runs (it
+// starts at least 1.5 s after a run). For each: CPU time of every thread (schedstat, nanoseconds;
+// and utime + stime in clock ticks), context switches (each a wake-up or a preemption), and the
 // main event loop's wake-ups and timer events as the probe counts them.
 //
 //     bench_background_cpu [SECONDS] [--no-run-minute]    (default 20 s)
@@ -158,27 +158,26 @@ int main(int argc, char** argv) {
         return fail("the probe's counters cannot be read");
     const auto* counters = static_cast<const volatile Counters*>(page);
 
-    // Let Home's transition end, then start where the whole window fits between two runs.
+    // Let Home's transition and Qt's one-off timers after it (layouts, the pixmap cache's
+    // flush) end first: a minute that holds one run, then a window between two runs.
     sleepSeconds(2.0);
     auto sinceRun = [] {
         const double t = realtimeSeconds();
         return t - (std::floor((t - 1.0) / 60.0) * 60.0 + 1.0);
     };
+    Window withRun;
+    if (runMinute) {
+        // From 30 s after a run to 30 s after the next: one run in the middle.
+        sleepSeconds(sinceRun() > 30.0 ? 90.0 - sinceRun() : 30.0 - sinceRun());
+        withRun = measure(pid, counters, logPath, 60.0);
+    } else {
+        sleepSeconds(30.0);
+    }
     if (60.0 - sinceRun() < seconds + 1.0)
         sleepSeconds(60.0 - sinceRun() + 1.5);
     const Window between = measure(pid, counters, logPath, seconds);
     if (kill(pid, 0) != 0)
         return fail("the program ended in the background");
-
-    Window withRun;
-    if (runMinute) {
-        // From 30 s after a run to 30 s after the next: one run in the middle.
-        if (sinceRun() > 30.0)
-            sleepSeconds(90.0 - sinceRun());
-        else
-            sleepSeconds(30.0 - sinceRun());
-        withRun = measure(pid, counters, logPath, 60.0);
-    }
 
     kill(pid, SIGTERM);
     const int status = bench::waitFor(pid, 10000);

@@ -1,5 +1,6 @@
 // The bare Qt Widgets program the launch benchmark sets beside velloro-sms: one window, the
-// size of the device's window, shown at once. It does nothing else.
+// size of the device's window (352 x 583 with its menu bar, on the offscreen platform), shown
+// at once. It does nothing else.
 
 #include <QApplication>
 #include <QWidget>
@@ -8,7 +9,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("bare"));
-    window.resize(320, 560);
+    window.resize(352, 583);
     window.show();
     return QApplication::exec();
 }

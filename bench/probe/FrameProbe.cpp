@@ -10,10 +10,12 @@
 //     home            clicks the device's Home button (the QPushButton named "homeButton"), as a
 //                     user would, and lets the program run on;
 //     stay            lets the program run on.
+// VELLORO_PROBE_GRAB names a PNG file to save the first shown window in, as it was drawn.
 // While it runs on, the probe counts in a shared page (VELLORO_PROBE_COUNTERS, 4 KiB, three
 // 64-bit counters: event-loop wake-ups, timer events, and the CLOCK_MONOTONIC of the last
 // wake-up) so that a launcher reads them without waking the program. At the end of the
-// program it appends the timer events counted per receiving class to VELLORO_PROBE_OUT.
+// program it appends the timer events counted per receiving class (a QTimer by its parent's class
+// too) to VELLORO_PROBE_OUT.
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QObject>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -93,7 +96,11 @@ public:
             if (m_counting) {
                 if (m_counters)
                     m_counters->timerEvents.fetch_add(1, std::memory_order_relaxed);
-                ++m_timersByClass[watched->metaObject()->className()];
+                std::string name = watched->metaObject()->className();
+                // A QTimer says little; the object that owns it says whose it is.
+                if (watched->parent() && name == "QTimer")
+                    name += std::string("/") + watched->parent()->metaObject()->className();
+                ++m_timersByClass[name];
             }
             break;
         default:
@@ -122,6 +129,17 @@ private:
         appendToOut("frame_ns=" + QByteArray::number(qint64(at)) +
                     " vmhwm_kb=" + statusField(fields, "VmHWM:") +
                     " vmrss_kb=" + statusField(fields, "VmRSS:") + '\n');
+
+        // What the first frame shows, to see that the measure is fair (after the figures).
+        const QString grab = qEnvironmentVariable("VELLORO_PROBE_GRAB");
+        if (!grab.isEmpty()) {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top->isVisible()) {
+                    top->grab().save(grab);
+                    break;
+                }
+            }
+        }
 
         const QByteArray after = qgetenv("VELLORO_PROBE_AFTER_FRAME");
         if (after.isEmpty() || after == "exit")
