@@ -1,5 +1,7 @@
 #include "MessagesTestSupport.h"
 
+#include <QDir>
+
 #include <csignal>
 #include <random>
 #include <sys/wait.h>
@@ -24,7 +26,7 @@ class CrashTest : public MessagesTest {};
 // A process rewriting a list file is killed at random moments, again and again; whatever the
 // moment, the file then loads whole, as the list before or the list after.
 TEST_F(CrashTest, AKilledRewriteLeavesTheOldListOrTheNewWhole) {
-    constexpr int kRounds = 40;
+    constexpr int kRounds = 1000;
     const plat::Array older = listOf(300, "older");
     const plat::Array newer = listOf(500, "newer");
     const QByteArray olderXml = plat::PropertyList::toXml(plat::Value(older));
@@ -35,7 +37,7 @@ TEST_F(CrashTest, AKilledRewriteLeavesTheOldListOrTheNewWhole) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> micros(0, 20000);
+    std::uniform_int_distribution<int> micros(0, 4000);
     int sawOlder = 0, sawNewer = 0;
     for (int round = 0; round < kRounds; ++round) {
         std::fflush(nullptr);
@@ -59,6 +61,10 @@ TEST_F(CrashTest, AKilledRewriteLeavesTheOldListOrTheNewWhole) {
         sawNewer += isNewer;
     }
     EXPECT_EQ(sawOlder + sawNewer, kRounds);
+    // A rewrite killed before its rename leaves its temporary file behind, beside the list.
+    const QStringList strays = QDir(plat::documentDirectoryPath())
+                                   .entryList({".toBeSent.plist.*"}, QDir::Files | QDir::Hidden);
+    RecordProperty("killedBeforeRename", int(strays.size()));
 }
 
 } // namespace
