@@ -22,13 +22,19 @@ using namespace list_test;
 namespace {
 
 // A navigation stack whose root is a History screen, as an interface file that names the class
-// would make it.
+// would make it; and a History screen alone, to push.
 const QByteArray kHistoryStack = R"(<?xml version="1.0" encoding="UTF-8"?>
 <ui version="4.0">
  <class>HistoryStack</class>
  <widget class="NavigationController" name="historyStack">
   <widget class="History" name="historyScreen"/>
  </widget>
+</ui>
+)";
+const QByteArray kHistoryAlone = R"(<?xml version="1.0" encoding="UTF-8"?>
+<ui version="4.0">
+ <class>HistoryAlone</class>
+ <widget class="History" name="historyScreen"/>
 </ui>
 )";
 
@@ -42,16 +48,19 @@ protected:
         history.reset();
         ListScreenTest::TearDown();
     }
+    // The first top-level object of an interface file of the test's own.
+    template <class T> std::shared_ptr<T> load(const QString& name, const QByteArray& xml) {
+        const QString path = files.filePath(name + ".ui");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return nullptr;
+        file.write(xml);
+        file.close();
+        return plat::InterfaceLoader::loadFile(path, nullptr).object<T>(0);
+    }
     // Loads the stack from its interface file and shows it.
     void launchHistory() {
-        ASSERT_TRUE(files.isValid());
-        const QString path = files.filePath("HistoryStack.ui");
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kHistoryStack);
-        file.close();
-        plat::InterfaceObjects objects = plat::InterfaceLoader::loadFile(path, nullptr);
-        auto stack = objects.object<plat::NavigationController>(0);
+        auto stack = load<plat::NavigationController>("HistoryStack", kHistoryStack);
         ASSERT_TRUE(stack) << log.lines().join('\n').toStdString();
         show(stack);
         history = std::dynamic_pointer_cast<History>(top());
@@ -325,6 +334,32 @@ TEST_F(HistoryScreen, TheRowKeepsItsDateWholeInAndOutOfEditingMode) {
         EXPECT_GE(text->x(), left);
         EXPECT_GT(name->width(), 100) << "the name keeps room to show";
     }
+}
+
+// The delete posts nothing: the list screen beneath, in history mode, keeps the deleted record
+// until its own next reload.
+TEST_F(HistoryScreen, ADeleteLeavesTheListScreenBeneathAsItWasUntilItsNextReload) {
+    writeFile(historyFile(), kThreeSent);
+    launch();
+    ASSERT_TRUE(tap(leftButton()));
+    ASSERT_EQ(rows(), 3);
+    history = load<History>("HistoryAlone", kHistoryAlone);
+    ASSERT_TRUE(history);
+    nav->pushViewControllerAnimated(history, false);
+    settle();
+    ASSERT_EQ(top(), history);
+    ASSERT_TRUE(swipeDelete(0));
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(changes->posts, 0);
+
+    nav->popViewControllerAnimated(false);
+    settle();
+    ASSERT_EQ(top(), screen);
+    EXPECT_EQ(rows(), 3);
+    EXPECT_EQ(row(0).text, "sent 0");
+    post();
+    ASSERT_EQ(rows(), 2);
+    EXPECT_EQ(row(0).text, "sent 1");
 }
 
 } // namespace
