@@ -7,11 +7,14 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace plat {
 namespace {
@@ -156,6 +159,148 @@ bool xmlDateTextsReadable(const QByteArray& bytes) {
             return false;
         from = textEnd;
     }
+}
+
+// libplist's parsers and its freeing of a tree recurse once per level, and its binary parser
+// copies a shared object at every reference to it: a file nested some ten thousand levels deep
+// overflows the stack, and a binary file of a few dozen bytes whose arrays each name the next
+// one twice unfolds into billions of nodes. Such bytes are refused before libplist sees them.
+constexpr std::uint32_t kMaxUnfoldedNodes = std::uint32_t(1) << 20;
+
+// XML: elements nested no deeper than a list we would read (the <plist> element around it).
+// Comments, CDATA sections, declarations and processing instructions hold no elements.
+bool xmlNestingBounded(const QByteArray& bytes) {
+    int depth = 0;
+    qsizetype i = 0;
+    while ((i = bytes.indexOf('<', i)) >= 0) {
+        auto skipPast = [&](const char* end) {
+            const qsizetype at = bytes.indexOf(end, i);
+            i = at < 0 ? bytes.size() : at + qsizetype(std::strlen(end));
+        };
+        const QByteArrayView rest = QByteArrayView(bytes).sliced(i);
+        if (rest.startsWith("<!--")) {
+            skipPast("-->");
+        } else if (rest.startsWith("<![CDATA[")) {
+            skipPast("]]>");
+        } else if (rest.startsWith("<!") || rest.startsWith("<?")) {
+            skipPast(">");
+        } else if (rest.startsWith("</")) {
+            --depth;
+            skipPast(">");
+        } else {
+            const qsizetype end = bytes.indexOf('>', i);
+            if (end < 0)
+                return true; // cut short: libplist refuses it
+            if (bytes[end - 1] != '/' && ++depth > kMaxDepth + 2)
+                return false;
+            i = end + 1;
+        }
+    }
+    return true;
+}
+
+// Binary: the object graph from the top object, as libplist unfolds it, no deeper than a list we
+// would read and of a bounded number of nodes. A reference cycle, and tables that do not hold
+// together, are refused too (libplist refuses them as well).
+bool binaryShapeBounded(const QByteArray& bytes) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const std::uint64_t size = std::uint64_t(bytes.size());
+    auto number = [&](std::uint64_t at, unsigned width, std::uint64_t& out) {
+        if (width == 0 || width > 8 || at > size || width > size - at)
+            return false;
+        out = 0;
+        for (unsigned k = 0; k < width; ++k)
+            out = out << 8 | data[at + k];
+        return true;
+    };
+    if (size < 8 + 32)
+        return true; // too short to be read at all
+    const std::uint64_t trailer = size - 32;
+    const unsigned offsetWidth = data[trailer + 6], refWidth = data[trailer + 7];
+    std::uint64_t count = 0, top = 0, table = 0;
+    if (!number(trailer + 8, 8, count) || !number(trailer + 16, 8, top) ||
+        !number(trailer + 24, 8, table) || offsetWidth == 0 || offsetWidth > 8 || refWidth == 0 ||
+        refWidth > 8 || count == 0 || count > size || top >= count || table > trailer ||
+        count > (trailer - table) / offsetWidth)
+        return false;
+
+    // The references an object holds: where they begin and how many there are.
+    auto references = [&](std::uint64_t object, std::uint64_t& first, std::uint64_t& n) {
+        std::uint64_t at = 0;
+        n = 0;
+        if (!number(table + object * offsetWidth, offsetWidth, at) || at >= size)
+            return false;
+        const unsigned marker = data[at] >> 4;
+        if (marker != 0xA && marker != 0xB && marker != 0xC && marker != 0xD)
+            return true;
+        n = data[at] & 0xF;
+        first = at + 1;
+        if (n == 0xF) {
+            if (first >= size || (data[first] >> 4) != 0x1)
+                return false;
+            const unsigned width = 1u << (data[first] & 0xF);
+            if (!number(first + 1, width, n))
+                return false;
+            first += 1 + width;
+        }
+        if (marker == 0xD)
+            n = n > (std::numeric_limits<std::uint64_t>::max() >> 1) ? n : n * 2;
+        return first <= size && n <= (size - first) / refWidth;
+    };
+
+    enum : unsigned char { Unseen, Open, Done };
+    std::vector<unsigned char> state(count, Unseen);
+    std::vector<std::uint32_t> height(count, 0);
+    std::vector<std::uint32_t> nodes(count, 0);
+    struct Frame {
+        std::uint64_t object, first, n, next;
+    };
+    std::vector<Frame> stack;
+    auto open = [&](std::uint64_t object) {
+        Frame frame{object, 0, 0, 0};
+        if (!references(object, frame.first, frame.n))
+            return false;
+        state[object] = Open;
+        height[object] = 1;
+        nodes[object] = 1;
+        stack.push_back(frame);
+        return true;
+    };
+    if (!open(top))
+        return false;
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        if (frame.next == frame.n) {
+            const std::uint64_t done = frame.object;
+            state[done] = Done;
+            stack.pop_back();
+            if (!stack.empty()) {
+                const std::uint64_t parent = stack.back().object;
+                height[parent] = std::max(height[parent], height[done] + 1);
+                nodes[parent] = std::min(nodes[parent] + nodes[done], kMaxUnfoldedNodes + 1);
+            }
+            if (height[done] > std::uint32_t(kMaxDepth) + 1 || nodes[done] > kMaxUnfoldedNodes)
+                return false;
+            continue;
+        }
+        std::uint64_t child = 0;
+        if (!number(frame.first + frame.next * refWidth, refWidth, child) || child >= count)
+            return false;
+        ++frame.next;
+        if (state[child] == Open)
+            return false; // a cycle
+        if (state[child] == Done) {
+            const std::uint64_t parent = frame.object;
+            height[parent] = std::max(height[parent], height[child] + 1);
+            nodes[parent] = std::min(nodes[parent] + nodes[child], kMaxUnfoldedNodes + 1);
+            if (height[parent] > std::uint32_t(kMaxDepth) + 1 || nodes[parent] > kMaxUnfoldedNodes)
+                return false;
+            continue;
+        }
+        if (!open(child))
+            return false;
+    }
+    return true;
 }
 
 // ---- libplist to Value ----
@@ -436,9 +581,12 @@ QByteArray PropertyList::toXml(const Value& root) {
 std::optional<Value> PropertyList::fromData(const QByteArray& bytes) {
     if (bytes.isEmpty() || bytes.size() > std::numeric_limits<int32_t>::max())
         return std::nullopt;
-    if (!plist_is_binary(bytes.constData(), static_cast<uint32_t>(bytes.size())) &&
-        !xmlDateTextsReadable(bytes))
+    if (plist_is_binary(bytes.constData(), static_cast<uint32_t>(bytes.size()))) {
+        if (!binaryShapeBounded(bytes))
+            return std::nullopt;
+    } else if (!xmlNestingBounded(bytes) || !xmlDateTextsReadable(bytes)) {
         return std::nullopt;
+    }
     plist_t raw = nullptr;
     plist_from_memory(bytes.constData(), static_cast<uint32_t>(bytes.size()), &raw);
     Node root(raw);

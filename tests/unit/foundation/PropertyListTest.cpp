@@ -406,6 +406,98 @@ TEST_F(PropertyListTest, KeysKeepTheCharactersTheXmlEscapes) {
     EXPECT_EQ(PropertyList::fromData(PropertyList::toXml(dictionary)), dictionary);
 }
 
+// A binary property list of the objects given, object 0 the root; references four bytes wide.
+QByteArray binaryPlist(const std::vector<QByteArray>& objects) {
+    auto big = [](std::uint64_t v, int width) {
+        QByteArray out;
+        for (int k = width - 1; k >= 0; --k)
+            out += char((v >> (8 * k)) & 0xFF);
+        return out;
+    };
+    QByteArray b("bplist00");
+    QByteArray offsets;
+    for (const QByteArray& o : objects) {
+        offsets += big(std::uint64_t(b.size()), 4);
+        b += o;
+    }
+    const std::uint64_t table = std::uint64_t(b.size());
+    b += offsets + QByteArray(6, '\0') + "\x04\x04" + big(objects.size(), 8) + big(0, 8) +
+         big(table, 8);
+    return b;
+}
+
+// An array holding the references given.
+QByteArray arrayOf(const std::vector<std::uint32_t>& references) {
+    QByteArray o;
+    if (references.size() < 15) {
+        o += char(0xA0 | references.size());
+    } else {
+        o += "\xAF\x12"; // the count follows, four bytes wide
+        for (int k = 3; k >= 0; --k)
+            o += char((references.size() >> (8 * k)) & 0xFF);
+    }
+    for (std::uint32_t r : references)
+        for (int k = 3; k >= 0; --k)
+            o += char((r >> (8 * k)) & 0xFF);
+    return o;
+}
+
+// Arrays nested `levels` deep, each the only element of the one around it.
+QByteArray nestedBinary(int levels) {
+    std::vector<QByteArray> objects;
+    for (int i = 0; i + 1 < levels; ++i)
+        objects.push_back(arrayOf({std::uint32_t(i + 1)}));
+    objects.push_back(arrayOf({}));
+    return binaryPlist(objects);
+}
+
+QByteArray nestedXml(int levels, const QByteArray& open, const QByteArray& close) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" +
+           open.repeated(levels) + close.repeated(levels) + "</plist>";
+}
+
+// libplist parses and frees a tree recursively and copies a shared binary object at each of its
+// references: bytes nested too deep or unfolding too far must be refused, not crash or hang.
+TEST_F(PropertyListTest, NestingTooDeepOrUnfoldingTooFarIsNoListAndNoCrash) {
+    std::vector<QByteArray> doubling; // each array names the next one twice: 2^40 nodes
+    for (std::uint32_t i = 0; i < 40; ++i)
+        doubling.push_back(arrayOf({i + 1, i + 1}));
+    doubling.push_back(arrayOf({}));
+    // Shared, but only some two thousand nodes unfolded.
+    const std::vector<QByteArray> shared = {arrayOf(std::vector<std::uint32_t>(999, 1)),
+                                            arrayOf({2}), arrayOf({})};
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool isList;
+    };
+    const std::vector<Case> cases = {
+        {"XML arrays as deep as a list may be", nestedXml(257, "<array>", "</array>"), true},
+        {"XML arrays one level deeper", nestedXml(258, "<array>", "</array>"), false},
+        {"XML arrays 200000 deep", nestedXml(200000, "<array>", "</array>"), false},
+        {"XML dictionaries 200000 deep", nestedXml(200000, "<dict><key>k</key>", "</dict>"), false},
+        {"XML arrays 200000 deep behind comments",
+         nestedXml(200000, "<array><!-- </array> -->", "</array>"), false},
+        {"binary arrays as deep as a list may be", nestedBinary(257), true},
+        {"binary arrays one level deeper", nestedBinary(258), false},
+        {"binary arrays 200000 deep", nestedBinary(200000), false},
+        {"binary arrays unfolding into 2^40 nodes", binaryPlist(doubling), false},
+        {"binary arrays sharing one another, unfolding into few nodes", binaryPlist(shared), true},
+        {"binary array holding itself", binaryPlist({arrayOf({0})}), false},
+        {"binary arrays holding each other", binaryPlist({arrayOf({1}), arrayOf({0})}), false},
+        {"binary array naming an object beyond the table", binaryPlist({arrayOf({7})}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        const std::optional<Value> value = PropertyList::fromData(c.bytes);
+        EXPECT_EQ(value.has_value(), c.isList);
+        if (value) {
+            EXPECT_TRUE(value->isArray());
+        }
+    }
+}
+
 TEST_F(PropertyListTest, OnlyAnArrayRootIsAList) {
     const QString path = documents() + "/toBeSent.plist";
     const QByteArray header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">";
