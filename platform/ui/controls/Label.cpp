@@ -2,6 +2,8 @@
 
 #include "platform/ui/controls/UserInteraction.h"
 
+#include <QEvent>
+
 namespace plat {
 
 Label::Label(QWidget* parent) : QLabel(parent) {
@@ -13,10 +15,24 @@ QColor Label::textColor() const {
 }
 
 void Label::setTextColor(const QColor& color) {
+    m_textColor = color;
+    applyTextColor();
+}
+
+void Label::applyTextColor() {
+    if (!m_textColor ||
+        (textColor() == *m_textColor && palette().color(QPalette::Text) == *m_textColor))
+        return;
     QPalette p = palette();
-    p.setColor(QPalette::WindowText, color);
-    p.setColor(QPalette::Text, color);
+    p.setColor(QPalette::WindowText, *m_textColor);
+    p.setColor(QPalette::Text, *m_textColor);
     setPalette(p);
+}
+
+void Label::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::StyleChange)
+        applyTextColor();
 }
 
 bool Label::isUserInteractionEnabled() const {

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QLabel>
 
+#include <optional>
+
 namespace plat {
 
 // A text label. Like the phone's, it takes no touches unless told to (they pass to the view
@@ -20,6 +22,15 @@ public:
 
     bool isUserInteractionEnabled() const;
     void setUserInteractionEnabled(bool enabled);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void applyTextColor();
+    // The colour last set; a style sheet above the label puts back an older palette when the
+    // label moves (a screen detached and shown again), so it is set again then.
+    std::optional<QColor> m_textColor;
 };
 
 } // namespace plat

@@ -21,9 +21,22 @@ QColor TextField::textColor() const {
 }
 
 void TextField::setTextColor(const QColor& color) {
+    m_textColor = color;
+    applyTextColor();
+}
+
+void TextField::applyTextColor() {
+    if (!m_textColor || textColor() == *m_textColor)
+        return;
     QPalette p = palette();
-    p.setColor(QPalette::Text, color);
+    p.setColor(QPalette::Text, *m_textColor);
     setPalette(p);
+}
+
+void TextField::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::StyleChange)
+        applyTextColor();
 }
 
 bool TextField::isUserInteractionEnabled() const {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include <memory>
+#include <optional>
 
 namespace plat {
 
@@ -60,8 +61,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void applyTextColor();
+    // The colour last set; a style sheet above the field puts back an older palette when the
+    // field moves (a screen detached and shown again), so it is set again then.
+    std::optional<QColor> m_textColor;
     std::weak_ptr<TextFieldDelegate> m_delegate;
 };
 

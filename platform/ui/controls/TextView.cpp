@@ -47,9 +47,22 @@ QColor TextView::textColor() const {
 }
 
 void TextView::setTextColor(const QColor& color) {
+    m_textColor = color;
+    applyTextColor();
+}
+
+void TextView::applyTextColor() {
+    if (!m_textColor || textColor() == *m_textColor)
+        return;
     QPalette p = palette();
-    p.setColor(QPalette::Text, color);
+    p.setColor(QPalette::Text, *m_textColor);
     setPalette(p);
+}
+
+void TextView::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::StyleChange)
+        applyTextColor();
 }
 
 void TextView::setContentInset(const EdgeInsets& inset) {

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 
 #include <memory>
+#include <optional>
 
 namespace plat {
 
@@ -65,14 +66,19 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void contentsChanged();
+    void applyTextColor();
 
     std::weak_ptr<TextViewDelegate> m_delegate;
     EdgeInsets m_inset;
     bool m_settingText = false;
     QString m_lastText;
+    // The colour last set; a style sheet above the view puts back an older palette when the
+    // view moves (a screen detached and shown again), so it is set again then.
+    std::optional<QColor> m_textColor;
 };
 
 } // namespace plat

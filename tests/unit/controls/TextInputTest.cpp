@@ -2,6 +2,7 @@
 
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Keyboard.h"
+#include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/SyntheticInput.h"
 #include "platform/ui/controls/TextField.h"
 #include "platform/ui/controls/TextView.h"
@@ -377,3 +378,36 @@ TEST(SyntheticInput, NothingToTypeIntoWithoutAFirstResponder) {
 }
 
 } // namespace
+
+// A style sheet above the controls (the device's frame has one) makes Qt put back the palette
+// a control had when first polished whenever it moves to another parent; the colour set last
+// must survive that, as a screen is detached when covered and attached again when shown.
+TEST(TextColors, SurviveAScreenBeingDetachedUnderAStyleSheet) {
+    auto window = controls_test::makeWindow();
+    window->setStyleSheet(QStringLiteral("#deviceFrame { background: #1b1b1d; }"));
+    auto* screen = new QWidget(window.get());
+    auto* view = new plat::TextView(screen);
+    auto* field = new plat::TextField(screen);
+    auto* label = new plat::Label(screen);
+    const QColor first = plat::Color::lightGrayColor();
+    const QColor second = plat::Color::blackColor();
+    view->setTextColor(first);
+    field->setTextColor(first);
+    label->setTextColor(first);
+    screen->show();
+    processEvents();
+    view->setTextColor(second);
+    field->setTextColor(second);
+    label->setTextColor(second);
+
+    screen->hide();
+    screen->setParent(nullptr);
+    screen->setParent(window.get());
+    screen->show();
+    processEvents();
+    EXPECT_EQ(view->textColor(), second);
+    EXPECT_EQ(view->palette().color(QPalette::Text), second);
+    EXPECT_EQ(field->textColor(), second);
+    EXPECT_EQ(label->textColor(), second);
+    EXPECT_EQ(label->palette().color(QPalette::Text), second);
+}
