@@ -130,9 +130,13 @@ void NavigationBar::layoutButtons() {
         right->move(x, y);
         rightEdge = x - kMargin;
     }
-    // The title stays centred on the bar, narrowed to keep clear of the buttons.
+    // The title stays centred on the bar, narrowed to keep clear of the buttons; a title too
+    // wide for that takes the whole room between the buttons instead, as the phone's bar does.
     const int half = std::max(0, std::min(width() / 2 - leftEdge, rightEdge - width() / 2));
-    m_title->setGeometry(width() / 2 - half, 0, 2 * half, height());
+    if (m_title->sizeHint().width() > 2 * half && rightEdge > leftEdge)
+        m_title->setGeometry(leftEdge, 0, rightEdge - leftEdge, height());
+    else
+        m_title->setGeometry(width() / 2 - half, 0, 2 * half, height());
 }
 
 void NavigationBar::resizeEvent(QResizeEvent*) {

@@ -4,9 +4,11 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/NavigationBar.h"
 #include "screens/addSMSVc.h"
 #include "tests/support/ScopedEnv.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 using namespace list_test;
@@ -262,6 +264,23 @@ TEST_F(Modes, NothingReachesTheScreenOnceItIsGone) {
     settle();
     EXPECT_FALSE(Velloro_SMSViewController::isHistoryMode());
     EXPECT_EQ(changes->posts, 1);
+}
+
+// Each mode's title shows whole between the toggle button and the add button.
+TEST_F(Modes, EachTitleShowsWholeBetweenTheButtons) {
+    launch();
+    for (bool history : {false, true}) {
+        SCOPED_TRACE(history);
+        if (history) {
+            ASSERT_TRUE(tap(leftButton()));
+        }
+        auto* label = nav->navigationBar()->findChild<QLabel*>("navigationTitle");
+        ASSERT_TRUE(label != nullptr && leftButton() != nullptr && rightButton() != nullptr);
+        EXPECT_EQ(label->text(), history ? "Sending History" : "Sending List");
+        EXPECT_GE(label->width(), label->sizeHint().width()) << "the title is cut";
+        EXPECT_GT(label->geometry().left(), leftButton()->geometry().right());
+        EXPECT_LT(label->geometry().right(), rightButton()->geometry().left());
+    }
 }
 
 } // namespace
