@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# A second launch on a container in use, while a message there is due: a plain launch hands
+# over and an automation run is refused, and neither sends; the running instance sends the
+# message once, however often its keep-alive handler runs.
+#   second-launch-sends-once.sh PROGRAM
+set -uo pipefail
+program=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")
+scratch=$(mktemp -d)
+first=""
+cleanup() {
+    [ -n "$first" ] && kill -KILL "$first" 2>/dev/null
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+mkdir -p "$scratch/container" "$scratch/run"
+# The pending list of the background scenario: one message due at 09:30, one later.
+cp -R "$here/due-message-in-background.container/." "$scratch/container/"
+chmod -R go-rwx "$scratch"
+export TZ=UTC LANG=en_US.UTF-8 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch/run"
+unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY VELLORO_SMS_CONTAINER LC_ALL
+outbox="$scratch/container/Telephony/outbox.jsonl"
+sends() { [ -f "$outbox" ] && wc -l <"$outbox" || echo 0; }
+fail() {
+    echo "second-launch-sends-once: $*"
+    for log in first second third; do
+        [ -f "$scratch/$log.log" ] && { echo "--- $log:"; cat "$scratch/$log.log"; }
+    done
+    exit 1
+}
+
+# The first instance is the container's; in the foreground it sends nothing.
+"$program" --container "$scratch/container" 2>"$scratch/first.log" &
+first=$!
+for _ in $(seq 1 200); do
+    ls "$scratch/run"/velloro-sms-* >/dev/null 2>&1 && break
+    kill -0 "$first" 2>/dev/null || fail "the first instance ended early"
+    sleep 0.05
+done
+ls "$scratch/run"/velloro-sms-* >/dev/null 2>&1 || fail "the first instance never listened"
+
+# A plain second launch hands over and ends.
+"$program" --container "$scratch/container" 2>"$scratch/second.log"
+status=$?
+[ "$status" -eq 0 ] || fail "the plain second launch ended with $status"
+grep -q "in use by a running instance" "$scratch/second.log" || fail "the plain second launch did not hand over"
+
+# A second launch that would send at once is refused: it must not write the running one's lists.
+cat >"$scratch/send.scenario" <<'SEND'
+clock 2027-03-28T09:31
+home
+keep-alive
+expect-outbox 1
+SEND
+"$program" --container "$scratch/container" --automation "$scratch/send.scenario" \
+    >"$scratch/third.log" 2>&1
+status=$?
+[ "$status" -ne 0 ] || fail "the automation run on a container in use played its script"
+[ "$(sends)" -eq 0 ] || fail "a second launch sent $(sends) message(s)"
+kill -0 "$first" 2>/dev/null || fail "the first instance ended"
+
+kill -TERM "$first"
+wait "$first"
+first=""
+
+# The container's own instance, once the first has gone, sends the due message once.
+cat >"$scratch/own.scenario" <<'OWN'
+clock 2027-03-28T09:31
+home
+keep-alive
+keep-alive
+advance 120
+keep-alive
+expect-outbox 1
+OWN
+"$program" --container "$scratch/container" --automation "$scratch/own.scenario" \
+    >"$scratch/third.log" 2>&1 || fail "the container's own run failed"
+[ "$(sends)" -eq 1 ] || fail "$(sends) sends, not one"
+echo "second-launch-sends-once: the second launches sent nothing; the message went out once"
