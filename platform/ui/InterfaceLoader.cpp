@@ -7,6 +7,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaClassInfo>
@@ -36,9 +37,21 @@ private:
     std::shared_ptr<Object> m_object;
 };
 
-class RegistryLoader : public QUiLoader {
+// Our classes come from the registry and Qt's own from the loader itself: no Designer plugin
+// is wanted, and the loader would load every one it finds (Qt Quick's among them) as it is
+// made, at a cost in start-up time and memory. So the library paths are empty while it is
+// made, and back as they were once it is.
+struct WithoutLibraryPaths {
+    WithoutLibraryPaths() : saved(QCoreApplication::libraryPaths()) {
+        QCoreApplication::setLibraryPaths({});
+    }
+    void restore() { QCoreApplication::setLibraryPaths(saved); }
+    QStringList saved;
+};
+
+class RegistryLoader : private WithoutLibraryPaths, public QUiLoader {
 public:
-    explicit RegistryLoader(QString file) : m_file(std::move(file)) {}
+    explicit RegistryLoader(QString file) : m_file(std::move(file)) { restore(); }
 
     QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override {
         auto& registry = ClassRegistry::shared();

@@ -231,3 +231,15 @@ TEST_F(InterfaceLoaderTest, BrokenFilesGiveAnErrorAndNothingElse) {
             << c.name << ": " << log.lines().join("\n").toStdString();
     }
 }
+
+// The loader wants no Designer plugin (Qt Quick's would come with one), and the application's
+// library paths are as they were after a load.
+TEST_F(InterfaceLoaderTest, ALoadBringsInNoDesignerPlugin) {
+    const QStringList paths = QCoreApplication::libraryPaths();
+    bundle.addInterface("cellFile", kCell);
+    EXPECT_EQ(plat::loadNibNamed("cellFile", nullptr).size(), 2u);
+    EXPECT_EQ(QCoreApplication::libraryPaths(), paths);
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(maps.readAll().contains("/designer/"));
+}
