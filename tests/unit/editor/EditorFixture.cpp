@@ -39,6 +39,8 @@ void EditorTest::SetUp() {
     now = at("2027-03-28T09:30:20Z");
     plat::Clock::freeze(now);
     window = std::make_unique<plat::Window>();
+    // As under the device's frame, whose style sheet makes Qt repolish a screen attached again.
+    window->setStyleSheet(QStringLiteral("#deviceFrame { background: #1b1b1d; }"));
     root = std::make_shared<plat::ViewController>();
     root->setTitle(QStringLiteral("Sending List"));
     nav = plat::NavigationController::initWithRootViewController(root);

@@ -252,3 +252,12 @@ TEST_F(TextEntry, LeavingTheScreenWhileEditingLowersTheButton) {
         settle();
     }
 }
+
+TEST_F(TextEntry, TheTextKeepsItsColourWhileAnotherScreenCoversTheEditor) {
+    auto editor = openAddEditor();
+    ASSERT_TRUE(typeInto(editor->content, "See you"));
+    editor->dismiskeybd();
+    pickTime(*editor, at("2027-03-28T12:00:00Z"));
+    EXPECT_EQ(ui(editor->content).textColor(), plat::Color::blackColor());
+    EXPECT_EQ(ui(editor->content).text(), "See you");
+}
