@@ -6,6 +6,9 @@
 // the timer's queued fire then runs the handler as it does in the program. The lateness of a
 // send is the clock at its pass minus the record's send time.
 //
+// Then a few runs of the same timer on the running clock, each half a second away: the real
+// timer's wait and the event loop added.
+//
 // Send times set through the picker are whole minutes: those are held to the goal of 2 s.
 // A few records at odd seconds (a list written by another program) are reported apart: they
 // go out at the first run after them, so up to a minute and a second late.
@@ -17,6 +20,7 @@
 #include "platform/ui/KeepAliveTimer.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +34,7 @@ namespace {
 constexpr double kTimeout = 600.0;       // the application's keep-alive timeout
 constexpr double kTimerRounding = 0.001; // the timer waits whole milliseconds, rounded up
 constexpr double kGoal = 2.0;
+constexpr int kRealSamples = 5;
 
 struct Stats {
     int count = 0;
@@ -130,6 +135,34 @@ int main(int argc, char** argv) {
     }
     longestGap = std::max(longestGap, plat::Date::now().unixSeconds() - lastRun);
 
+    // The same timer on a running clock, for what the simulation leaves out: the wait of the
+    // real timer and the event loop. Each sample starts half a second before a run.
+    Stats real;
+    {
+        plat::KeepAliveTimer live;
+        double minute = 0;
+        bool ran = false;
+        live.install(kTimeout, [&] {
+            real.add(plat::Date::now().unixSeconds() - minute);
+            ran = true;
+        });
+        plat::Clock::reset(); // running again, on the system clock
+        for (int i = 0; i < kRealSamples; ++i) {
+            minute = day + 60.0 * (100 + i);
+            plat::Clock::set(plat::Date::fromUnixSeconds(minute + 0.5));
+            ran = false;
+            live.start();
+            QDeadlineTimer deadline(5000);
+            while (!ran && !deadline.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+            live.stop();
+            if (!ran) {
+                std::fprintf(stderr, "the keep-alive timer did not run on a running clock\n");
+                return 1;
+            }
+        }
+    }
+
     std::printf("keep-alive lateness over %.0f h of device clock (timeout %.0f s, timer rounding "
                 "%.0f ms)\n",
                 hours, kTimeout, kTimerRounding * 1000);
@@ -143,5 +176,9 @@ int main(int argc, char** argv) {
     std::printf("  odd-second sends %d: worst %.3f s after the send time (mean %.3f), "
                 "%.3f s after its minute\n",
                 odd.count, odd.worst, odd.mean(), oddAfterMinute.worst);
-    return whole.worst <= kGoal && pending.empty() ? 0 : 1;
+    std::printf("  on a running clock, %d sends: worst lateness %.6f s, mean %.6f s; worst / goal "
+                "%.2f: %s\n",
+                real.count, real.worst, real.mean(), real.worst / kGoal,
+                real.worst <= kGoal ? "met" : "NOT MET");
+    return whole.worst <= kGoal && real.worst <= kGoal && pending.empty() ? 0 : 1;
 }

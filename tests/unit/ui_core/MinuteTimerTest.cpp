@@ -40,6 +40,7 @@ TEST_F(MinuteTimerTest, WaitsForTheNextWholeMinuteOfTheDeviceClock) {
 }
 
 TEST_F(MinuteTimerTest, FiresAtTheMinuteOfARunningClock) {
+    plat::Clock::reset();
     plat::Clock::set(Date::fromUnixSeconds(kMinute + 59.95));
     plat::MinuteTimer timer;
     QSignalSpy minutes(&timer, &plat::MinuteTimer::minute);
