@@ -109,8 +109,8 @@ tap saveButton
 expect-rows 3
 
 home
-clock 2027-06-01T08:59:50
-advance 15
+clock 2027-06-01T08:59
+advance 65
 expect-outbox 1
 screenshot "$images/home-screen.png"
 open
