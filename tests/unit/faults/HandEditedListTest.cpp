@@ -13,6 +13,8 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/table/TableView.h"
 
+#include <QFileInfo>
+
 using namespace faults_test;
 
 namespace {
@@ -128,6 +130,7 @@ TEST_F(HandEditedListTest, AHundredThousandRecords) {
         list.push_back(recordDue(i == kRecords / 2 ? 60 : -60 - i, QString::number(i),
                                  "message " + QString::number(i)));
     writeList(pending(), list);
+    RecordProperty("pendingFileBytes", int(QFileInfo(pending()).size()));
 
     const messages::PassResult r = messages::SenderPass::run(pending(), history());
     EXPECT_EQ(r.sent, 1);
@@ -151,6 +154,7 @@ TEST_F(HandEditedListTest, AHundredThousandRecords) {
         EXPECT_EQ(text->text(),
                   messages::recordString(after->at(std::size_t(row)), messages::kText));
     }
+    RecordProperty("rowsMade", table->cellsEverAdopted());
     EXPECT_LT(table->cellsEverAdopted(), 40) << "rows were made that were never in view";
 
     ASSERT_TRUE(ui.swipeDelete(kRecords - 2));
