@@ -22,6 +22,8 @@ struct Sample {
     double launchMs = 0;
     double hwmKb = 0;
     double rssKb = 0;
+    double anonKb = 0; // of VmRSS: the program's own memory
+    double fileKb = 0; // of VmRSS: mapped files, its libraries mostly
 };
 
 bool runOnce(const std::string& program, bool isApplication, Sample& sample) {
@@ -53,15 +55,19 @@ bool runOnce(const std::string& program, bool isApplication, Sample& sample) {
     sample.launchMs = double(frame - start) / 1e6;
     sample.hwmKb = double(bench::field(probe, "vmhwm_kb"));
     sample.rssKb = double(bench::field(probe, "vmrss_kb"));
+    sample.anonKb = double(bench::field(probe, "rssanon_kb"));
+    sample.fileKb = double(bench::field(probe, "rssfile_kb"));
     return true;
 }
 
 struct Figures {
-    std::vector<double> launchMs, hwmKb, rssKb;
+    std::vector<double> launchMs, hwmKb, rssKb, anonKb, fileKb;
     void add(const Sample& s) {
         launchMs.push_back(s.launchMs);
         hwmKb.push_back(s.hwmKb);
         rssKb.push_back(s.rssKb);
+        anonKb.push_back(s.anonKb);
+        fileKb.push_back(s.fileKb);
     }
 };
 
@@ -106,5 +112,9 @@ int main(int argc, char** argv) {
                 appHwm, bareHwm, hwmRatio, bench::verdict(hwmRatio <= 1.3));
     std::printf("  VmRSS  velloro-sms %8.0f KiB, bare %8.0f KiB, ratio %.2fx, goal <= 1.30x: %s\n",
                 appRss, bareRss, rssRatio, bench::verdict(rssRatio <= 1.3));
+    std::printf("  of VmRSS, anonymous: velloro-sms %.0f KiB, bare %.0f KiB; mapped files: "
+                "velloro-sms %.0f KiB, bare %.0f KiB\n",
+                bench::median(app.anonKb), bench::median(plain.anonKb), bench::median(app.fileKb),
+                bench::median(plain.fileKb));
     return 0;
 }

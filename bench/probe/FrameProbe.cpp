@@ -4,7 +4,7 @@
 //
 // The first frame: the first paint event of any widget, once the event loop has turned after
 // it (the paint is then flushed to the window's backing store). At that moment the probe writes
-//     frame_ns=<CLOCK_MONOTONIC> vmhwm_kb=<VmHWM> vmrss_kb=<VmRSS>
+//     frame_ns=<CLOCK_MONOTONIC> vmhwm_kb=<VmHWM> vmrss_kb=<VmRSS> rssanon_kb=.. rssfile_kb=..
 // to VELLORO_PROBE_OUT. Then, by VELLORO_PROBE_AFTER_FRAME:
 //     exit (default)  ends the process at once (nothing after the first frame is measured);
 //     home            clicks the device's Home button (the QPushButton named "homeButton"), as a
@@ -126,9 +126,10 @@ private:
         QByteArray fields;
         if (status.open(QIODevice::ReadOnly))
             fields = status.readAll();
-        appendToOut("frame_ns=" + QByteArray::number(qint64(at)) +
-                    " vmhwm_kb=" + statusField(fields, "VmHWM:") +
-                    " vmrss_kb=" + statusField(fields, "VmRSS:") + '\n');
+        appendToOut("frame_ns=" + QByteArray::number(qint64(at)) + " vmhwm_kb=" +
+                    statusField(fields, "VmHWM:") + " vmrss_kb=" + statusField(fields, "VmRSS:") +
+                    " rssanon_kb=" + statusField(fields, "RssAnon:") +
+                    " rssfile_kb=" + statusField(fields, "RssFile:") + '\n');
 
         // What the first frame shows, to see that the measure is fair (after the figures).
         const QString grab = qEnvironmentVariable("VELLORO_PROBE_GRAB");
