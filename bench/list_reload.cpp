@@ -52,16 +52,6 @@ void settle() {
     QCoreApplication::processEvents();
 }
 
-// The screen's reload, where the screen has one.
-template <typename Screen> bool reloadScreen(Screen& screen) {
-    if constexpr (requires { screen.reloadData(); }) {
-        screen.reloadData();
-        return true;
-    } else {
-        return false;
-    }
-}
-
 bool setUp(Scene& scene) {
     if (!scene.container.isValid())
         return false;
@@ -86,9 +76,8 @@ bool setUp(Scene& scene) {
     scene.window->setRootViewController(scene.nav);
     scene.window->makeKeyAndVisible();
     settle();
-    auto* asTable = dynamic_cast<plat::TableViewController*>(scene.screen.get());
-    scene.table = asTable ? asTable->tableView() : nullptr;
-    return true;
+    scene.table = scene.screen->tableView();
+    return scene.table != nullptr;
 }
 
 void BM_ListFileLoad(benchmark::State& state) {
@@ -103,17 +92,9 @@ void BM_ListFileLoad(benchmark::State& state) {
 }
 
 void BM_ListScreenReload(benchmark::State& state) {
-    if (!gScene->table) {
-        state.SkipWithError("the list screen has no table view");
-        return;
-    }
     const int madeBefore = gScene->table->cellsEverAdopted();
-    for (auto _ : state) {
-        if (!reloadScreen(*gScene->screen)) {
-            state.SkipWithError("the list screen has no reloadData");
-            return;
-        }
-    }
+    for (auto _ : state)
+        gScene->screen->reloadData();
     state.counters["rows"] = gScene->table->totalNumberOfRows();
     state.counters["cells_made_in_all"] = gScene->table->cellsEverAdopted();
     state.counters["cells_made_while_timed"] =
@@ -159,7 +140,8 @@ int main(int argc, char** argv) {
     {
         auto scene = std::make_unique<Scene>();
         if (!setUp(*scene)) {
-            std::fprintf(stderr, "cannot write the list file in a fresh container\n");
+            std::fprintf(stderr, "cannot write the list file in a fresh container, or the list "
+                                 "screen shows no table\n");
             return 1;
         }
         gScene = scene.get();
@@ -176,7 +158,7 @@ int main(int argc, char** argv) {
         if (load != collector.times.end() && reload != collector.times.end()) {
             const double ratio = reload->second / load->second;
             const double cells = collector.counters["list_screen_reload.cells_made_in_all"];
-            const int height = gScene->table ? gScene->table->viewport()->height() : 0;
+            const int height = gScene->table->viewport()->height();
             // The rows a view of that height can show at once, one cut at each edge.
             const int screenful = int(std::ceil(height / RecordCell::kRowHeight)) + 1;
             std::printf("  file load %.0f us, screen reload %.0f us\n", load->second,
