@@ -133,7 +133,6 @@ void NavigationBar::layoutButtons() {
     // The title stays centred on the bar, narrowed to keep clear of the buttons; a title too
     // wide for that takes the whole room between the buttons instead, as the phone's bar does.
     const int half = std::max(0, std::min(width() / 2 - leftEdge, rightEdge - width() / 2));
-    m_title->ensurePolished(); // measured in the style sheet's font, also before it first shows
     if (m_title->sizeHint().width() > 2 * half && rightEdge > leftEdge)
         m_title->setGeometry(leftEdge, 0, rightEdge - leftEdge, height());
     else
