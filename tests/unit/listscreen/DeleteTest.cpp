@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <future>
+#include <ostream>
+#include <string>
 #include <thread>
 
 using namespace list_test;
@@ -16,6 +18,15 @@ using namespace list_test;
 namespace {
 
 enum class Mode { Pending, History };
+
+const char* modeName(Mode mode) {
+    return mode == Mode::Pending ? "Pending" : "History";
+}
+
+// GoogleTest prints a parameter in test listings and failures; an enum would show as bytes.
+void PrintTo(Mode mode, std::ostream* os) {
+    *os << modeName(mode);
+}
 
 class Deletes : public ListScreenTest, public ::testing::WithParamInterface<Mode> {
 protected:
@@ -119,8 +130,9 @@ TEST_P(Deletes, ADeleteWaitsForAWriterHoldingTheListLock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachMode, Deletes, ::testing::Values(Mode::Pending, Mode::History),
-                         [](const auto& param) {
-                             return param.param == Mode::Pending ? "Pending" : "History";
+                         // Two modes never read alike, so the name needs no index.
+                         [](const ::testing::TestParamInfo<Mode>& tested) {
+                             return std::string(modeName(tested.param));
                          });
 
 } // namespace
