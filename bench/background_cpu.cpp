@@ -193,6 +193,16 @@ int main(int argc, char** argv) {
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("timer_events ", 0) == 0)
             std::printf("  %s\n", line.c_str() + 13);
+    std::printf("timer events by time (seconds after the minute):\n");
+    std::istringstream again(bench::readFile(out));
+    for (std::string line; std::getline(again, line);) {
+        if (line.rfind("timer_at ", 0) != 0)
+            continue;
+        const double at = std::atof(line.c_str() + 9);
+        const auto name = line.find(' ', 9);
+        std::printf("  %6.3f %s\n", at - std::floor(at / 60.0) * 60.0,
+                    name == std::string::npos ? "" : line.c_str() + name + 1);
+    }
     if (std::getenv("VELLORO_BENCH_VERBOSE"))
         std::printf("--- program log ---\n%s", log.c_str());
     return 0;

@@ -14,8 +14,8 @@
 // While it runs on, the probe counts in a shared page (VELLORO_PROBE_COUNTERS, 4 KiB, three
 // 64-bit counters: event-loop wake-ups, timer events, and the CLOCK_MONOTONIC of the last
 // wake-up) so that a launcher reads them without waking the program. At the end of the
-// program it appends the timer events counted per receiving class (a QTimer by its parent's class
-// too) to VELLORO_PROBE_OUT.
+// program it appends to VELLORO_PROBE_OUT the timer events counted per receiving class (a QTimer
+// by its parent's class too), and each one's time ("timer_at <CLOCK_REALTIME> <class>").
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -38,6 +38,8 @@
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -101,6 +103,10 @@ public:
                 if (watched->parent() && name == "QTimer")
                     name += std::string("/") + watched->parent()->metaObject()->className();
                 ++m_timersByClass[name];
+                timespec now{};
+                clock_gettime(CLOCK_REALTIME, &now);
+                if (m_timerLog.size() < 1000)
+                    m_timerLog.push_back({name, double(now.tv_sec) + double(now.tv_nsec) / 1e9});
             }
             break;
         default:
@@ -116,6 +122,9 @@ public:
         for (const auto& [name, count] : m_timersByClass)
             text += "timer_events " + QByteArray(name.c_str()) + ' ' +
                     QByteArray::number(qulonglong(count)) + '\n';
+        for (const auto& [name, at] : m_timerLog)
+            text += "timer_at " + QByteArray::number(at, 'f', 3) + ' ' + QByteArray(name.c_str()) +
+                    '\n';
         appendToOut(text);
     }
 
@@ -170,6 +179,7 @@ private:
     bool m_counting = false;
     Counters* m_counters = nullptr;
     std::map<std::string, std::uint64_t> m_timersByClass;
+    std::vector<std::pair<std::string, double>> m_timerLog; // receiver, CLOCK_REALTIME
 };
 
 void installProbe() {
