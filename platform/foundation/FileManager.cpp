@@ -1,6 +1,7 @@
 #include "platform/foundation/FileManager.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/WriteAll.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,22 +30,6 @@ QString folderOf(const QString& path) {
     if (slash == 0)
         return QStringLiteral("/");
     return path.left(slash);
-}
-
-bool writeWhole(int fd, const QByteArray& bytes) {
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, static_cast<std::size_t>(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
 }
 
 struct ContainerState {
@@ -96,7 +81,7 @@ bool FileManager::writeAtomically(const QString& path, const QByteArray& bytes) 
     };
     if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0)
         return discard(QStringLiteral("permissions"), errno);
-    if (!writeWhole(fd, bytes))
+    if (!writeAll(fd, bytes))
         return discard(QStringLiteral("write"), errno);
     if (::fsync(fd) != 0)
         return discard(QStringLiteral("flush"), errno);

@@ -1,6 +1,7 @@
 #include "platform/foundation/Log.h"
 
 #include "platform/foundation/Date.h"
+#include "platform/foundation/WriteAll.h"
 
 #include <QDateTime>
 
@@ -36,21 +37,6 @@ QByteArray programName() {
         return n.isEmpty() ? QByteArray("velloro-sms") : n;
     }();
     return name;
-}
-
-void writeAll(int fd, const QByteArray& bytes) {
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, static_cast<std::size_t>(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return; // standard error is gone; nothing better to do with a log line
-        }
-        p += n;
-        left -= n;
-    }
 }
 
 // One conversion of a format: the flags, width and precision as written, and its letter.
@@ -210,7 +196,9 @@ void logLine(const QString& text) {
     auto& s = sinks();
     std::lock_guard lock(s.mutex);
     if (s.echo)
-        writeAll(STDERR_FILENO, line); // under the lock, so lines of two threads never mix
+        // Under the lock, so lines of two threads never mix; if standard error is gone, there is
+        // nothing better to do with a log line.
+        (void)writeAll(STDERR_FILENO, line);
     for (auto& [id, lines] : s.lines)
         lines.append(text);
 }
