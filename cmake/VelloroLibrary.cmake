@@ -1,7 +1,11 @@
-# One static library per folder: every .cpp and .h in it (not in sub-folders).
+# One static library per folder: every .cpp and .h in it (not in sub-folders), but the files
+# named after EXCLUDE (those a smaller library of the folder holds, listed in DEPS).
 function(velloro_library name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    foreach(excluded IN LISTS ARG_EXCLUDE)
+        list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+    endforeach()
     file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     if(sources)
         add_library(${name} STATIC ${sources} ${headers})

@@ -14,24 +14,6 @@
 
 namespace editor_test {
 
-plat::Date at(const char* iso) {
-    const QDateTime t = QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODateWithMs);
-    EXPECT_TRUE(t.isValid()) << iso;
-    return plat::Date::fromUnixSeconds(double(t.toMSecsSinceEpoch()) / 1000.0);
-}
-
-plat::Value record(const char* iso, const QString& number, const QString& name,
-                   const QString& text) {
-    return messages::makeRecord(at(iso), number, name, text);
-}
-
-std::shared_ptr<ListChangedCounter> ListChangedCounter::make() {
-    auto counter = std::make_shared<ListChangedCounter>();
-    plat::NotificationCenter::defaultCenter().addObserver(
-        counter, PLAT_SELECTOR(ListChangedCounter, heard), messages::kSmsListChanged);
-    return counter;
-}
-
 void EditorTest::SetUp() {
     FreshContainer::SetUp();
     plat::Application::sharedApplication().resetForTesting();
@@ -135,7 +117,7 @@ void EditorTest::pickTime(addSMSVc& editor, const plat::Date& when) {
     auto picker = std::dynamic_pointer_cast<SetDateVc>(top());
     ASSERT_TRUE(picker) << "the send-time picker is on top";
     ASSERT_TRUE(picker->dtPicker);
-    ui(picker->dtPicker).pickDate(when);
+    filled(picker->dtPicker).pickDate(when);
     nav->popViewControllerAnimated(true);
     settle();
 }

@@ -8,6 +8,8 @@
 #include "screens/addSMSVc.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ScreenTestHelpers.h"
+#include "tests/support/ValuePrinter.h"
 
 #include <QPointer>
 #include <QString>
@@ -19,40 +21,16 @@
 #include <ostream>
 #include <stdexcept>
 
-// Readable values in failure messages.
-namespace plat {
-inline void PrintTo(const Value& value, std::ostream* os) {
-    *os << describe(value).toStdString();
-}
-} // namespace plat
 inline std::ostream& operator<<(std::ostream& os, const QString& text) {
     return os << text.toStdString();
 }
 
 namespace editor_test {
 
-// An outlet that must be filled, as a reference (a test fails, rather than crashes, without it).
-template <class W> W& ui(const QPointer<W>& outlet) {
-    W* widget = outlet.data();
-    if (!widget)
-        throw std::runtime_error("an outlet the test needs is not filled");
-    return *widget;
-}
-
-// An instant from ISO 8601 text ("2027-03-28T09:30:20Z"; without a zone: the device's).
-plat::Date at(const char* iso);
-
-// A message record as the lists hold it.
-plat::Value record(const char* iso, const QString& number, const QString& name,
-                   const QString& text);
-
-// Counts the posts of "sms list changed" while it lives.
-class ListChangedCounter : public plat::Object {
-public:
-    static std::shared_ptr<ListChangedCounter> make();
-    int posts = 0;
-    void heard() { ++posts; }
-};
+using testing_support::at;
+using testing_support::filled;
+using testing_support::ListChangedCounter;
+using testing_support::record;
 
 // A fresh container and application, a window with a navigation stack whose root stands for
 // the list screen, the clock frozen at `now`, animations moved only by the test.

@@ -22,7 +22,7 @@ protected:
         EXPECT_TRUE(typeInto(editor->numberField, number));
         editor->dismiskeybd();
         pickTime(*editor, at("2027-03-28T11:00:00Z"));
-        EXPECT_FALSE(ui(editor->saveButton).isHidden());
+        EXPECT_FALSE(filled(editor->saveButton).isHidden());
         return editor;
     }
     bool editorOpen(const std::shared_ptr<addSMSVc>& editor) const { return top() == editor; }
@@ -97,7 +97,7 @@ TEST_F(EditorSave, TheBackButtonWritesNothingAndPostsNothing) {
 TEST_F(EditorSave, ASaveWhileTheNumberIsStillBeingTypedStoresWhatTheFieldShows) {
     auto editor = composed("0170", "text");
     ASSERT_TRUE(typeInto(editor->numberField, " 99"));
-    ASSERT_TRUE(ui(editor->numberField).isEditing());
+    ASSERT_TRUE(filled(editor->numberField).isEditing());
     ASSERT_TRUE(tap(editor->saveButton));
     auto list = readPending();
     ASSERT_TRUE(list && list->size() == 1);
@@ -120,11 +120,11 @@ TEST_F(EditorSave, AFailedRewriteKeepsTheEditorOpenWithTheInputAndSaysSo) {
     EXPECT_TRUE(editorOpen(editor));
     EXPECT_EQ(changes->posts, 0);
     EXPECT_FALSE(QFile::exists(pendingFile()));
-    EXPECT_EQ(ui(editor->content).text(), "keep me");
-    EXPECT_EQ(ui(editor->numberField).text(), "555");
+    EXPECT_EQ(filled(editor->content).text(), "keep me");
+    EXPECT_EQ(filled(editor->numberField).text(), "555");
     ASSERT_TRUE(editor->saveErrorlb);
-    EXPECT_FALSE(ui(editor->saveErrorlb).isHidden());
-    EXPECT_EQ(ui(editor->saveErrorlb).text(), "The message could not be saved.");
+    EXPECT_FALSE(filled(editor->saveErrorlb).isHidden());
+    EXPECT_EQ(filled(editor->saveErrorlb).text(), "The message could not be saved.");
     EXPECT_FALSE(log.lines().filter("error: ").isEmpty()) << log.lines().join('\n');
 
     // Once the folder takes files again, the same save goes through.
@@ -144,7 +144,7 @@ TEST_F(EditorSave, AnUnreadableListIsLeftAloneAndTheMessageIsNotLost) {
     ASSERT_TRUE(tap(editor->saveButton));
     EXPECT_TRUE(editorOpen(editor));
     EXPECT_EQ(changes->posts, 0);
-    EXPECT_EQ(ui(editor->saveErrorlb).text(), "The message could not be saved.");
+    EXPECT_EQ(filled(editor->saveErrorlb).text(), "The message could not be saved.");
     QFile f(pendingFile());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "this is no property list");
@@ -222,7 +222,7 @@ TEST_F(EditorSave, ShowModeFindsTheRecordWhereverItIsNowOrRefuses) {
         if (k.refused) {
             EXPECT_EQ(top(), editor) << k.what;
             EXPECT_EQ(changes->posts, 0) << k.what;
-            EXPECT_EQ(ui(editor->saveErrorlb).text(),
+            EXPECT_EQ(filled(editor->saveErrorlb).text(),
                       "This message is no longer waiting to be sent.")
                 << k.what;
             nav->popViewControllerAnimated(false);
@@ -261,7 +261,7 @@ TEST_F(EditorSave, TheRowReachesTheSaveAsItsIndex) {
         writePending(list);
         auto editor = openShowEditor(list, row, false, false);
         EXPECT_EQ(editor->recordNum, float(row));
-        ui(editor->content).setText("changed");
+        filled(editor->content).setText("changed");
         ASSERT_TRUE(tap(editor->saveButton));
         auto after = readPending();
         ASSERT_TRUE(after);

@@ -50,9 +50,9 @@ TEST_F(EditorSetup, AddModeWaitsForASendTimeWithTheSaveButtonHidden) {
                 editor->addContactButton)
         << "every outlet is filled from the interface file";
     EXPECT_EQ(editor->navigationItem().title(), "Add SMS");
-    EXPECT_EQ(ui(editor->content).text(), "Enter Your SMS content Here");
-    EXPECT_EQ(ui(editor->content).textColor(), plat::Color::lightGrayColor());
-    EXPECT_EQ(ui(editor->content).contentInset(), plat::UIEdgeInsetsZero);
+    EXPECT_EQ(filled(editor->content).text(), "Enter Your SMS content Here");
+    EXPECT_EQ(filled(editor->content).textColor(), plat::Color::lightGrayColor());
+    EXPECT_EQ(filled(editor->content).contentInset(), plat::UIEdgeInsetsZero);
     EXPECT_FALSE(hidden(editor->indiSetTimelb));
     EXPECT_TRUE(hidden(editor->indiPhoneNumberlb));
     EXPECT_TRUE(hidden(editor->saveButton));
@@ -72,11 +72,13 @@ TEST_F(EditorSetup, ShowModePutsTheListScreensTextsInUnchanged) {
     EXPECT_EQ(editor->navigationItem().title(), "SMS Details");
     EXPECT_TRUE(hidden(editor->indiSetTimelb));
     EXPECT_TRUE(hidden(editor->indiPhoneNumberlb));
-    EXPECT_EQ(ui(editor->content).text(), QString::fromUtf8("Bring the \"cake\" & <candles>\n😀"));
-    EXPECT_EQ(ui(editor->numberField).text(), "Miller Anna") << "the name stands for the recipient";
-    EXPECT_EQ(ui(editor->countlb).text(), "31");
-    EXPECT_EQ(ui(editor->dateField).text(), "Sun Mar 28, 2027");
-    EXPECT_EQ(ui(editor->timeField).text(), QString::fromUtf8("10:15\u202fAM"));
+    EXPECT_EQ(filled(editor->content).text(),
+              QString::fromUtf8("Bring the \"cake\" & <candles>\n😀"));
+    EXPECT_EQ(filled(editor->numberField).text(), "Miller Anna")
+        << "the name stands for the recipient";
+    EXPECT_EQ(filled(editor->countlb).text(), "31");
+    EXPECT_EQ(filled(editor->dateField).text(), "Sun Mar 28, 2027");
+    EXPECT_EQ(filled(editor->timeField).text(), QString::fromUtf8("10:15\u202fAM"));
     EXPECT_FALSE(hidden(editor->saveButton)) << "show mode leaves it as the interface file has it";
 }
 
@@ -92,10 +94,10 @@ TEST_F(EditorSetup, ShowModePutsItsTextsInAgainWhenTheViewLoadsAnew) {
     settle();
 
     ASSERT_TRUE(editor->isViewLoaded());
-    EXPECT_EQ(ui(editor->content).text(), "Hello");
-    EXPECT_EQ(ui(editor->numberField).text(), "+49 170 1234567");
-    EXPECT_EQ(ui(editor->dateField).text(), "Sun Mar 28, 2027");
-    EXPECT_EQ(ui(editor->countlb).text(), "5");
+    EXPECT_EQ(filled(editor->content).text(), "Hello");
+    EXPECT_EQ(filled(editor->numberField).text(), "+49 170 1234567");
+    EXPECT_EQ(filled(editor->dateField).text(), "Sun Mar 28, 2027");
+    EXPECT_EQ(filled(editor->countlb).text(), "5");
     // The values that the save reads are still there.
     ASSERT_TRUE(tap(editor->saveButton));
     EXPECT_EQ(readPending(), list);
@@ -108,7 +110,7 @@ TEST_F(EditorSetup, TitlesAndPlaceholderComeFromTheStringsTable) {
         plat::Bundle::mainBundle().reload();
         auto editor = openAddEditor();
         EXPECT_EQ(editor->navigationItem().title(), QString::fromUtf8("SMS hinzufügen"));
-        EXPECT_EQ(ui(editor->content).text(), "Geben Sie hier Ihren SMS-Text ein");
+        EXPECT_EQ(filled(editor->content).text(), "Geben Sie hier Ihren SMS-Text ein");
         ASSERT_TRUE(tap(editor->setTimeButton));
         EXPECT_EQ(top()->navigationItem().title(), "Datum & Uhrzeit");
         nav->popToRootViewControllerAnimated(false);

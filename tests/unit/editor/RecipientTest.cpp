@@ -54,12 +54,12 @@ protected:
         }
     };
     State stateOf(addSMSVc& editor) {
-        return {ui(editor.numberField).text(),
+        return {filled(editor.numberField).text(),
                 addSMSVc::numberStringValue(),
                 addSMSVc::nameStringValue(),
-                ui(editor.indiSetTimelb).isHidden(),
-                ui(editor.indiPhoneNumberlb).isHidden(),
-                ui(editor.saveButton).isHidden()};
+                filled(editor.indiSetTimelb).isHidden(),
+                filled(editor.indiPhoneNumberlb).isHidden(),
+                filled(editor.saveButton).isHidden()};
     }
     // An editor with a valid send time.
     std::shared_ptr<addSMSVc> timedEditor() {
@@ -133,7 +133,7 @@ TEST_F(Recipient, TheChosenNumberIsTakenAsTheBookHoldsIt) {
     auto editor = timedEditor();
     pick(*editor, "Anna Miller", "030 1234 5678");
     EXPECT_EQ(addSMSVc::numberStringValue(), "030 1234 5678") << "the second of two numbers";
-    EXPECT_EQ(ui(editor->numberField).text(), "Miller Anna");
+    EXPECT_EQ(filled(editor->numberField).text(), "Miller Anna");
 }
 
 TEST_F(Recipient, AChoiceBeforeAValidTimeChangesTheRecipientButNotTheIndicators) {
@@ -145,9 +145,9 @@ TEST_F(Recipient, AChoiceBeforeAValidTimeChangesTheRecipientButNotTheIndicators)
 TEST_F(Recipient, AChoiceWhileTypingReplacesTheTypedNumber) {
     auto editor = timedEditor();
     ASSERT_TRUE(typeInto(editor->numberField, "0170 99"));
-    ASSERT_TRUE(ui(editor->numberField).isEditing());
+    ASSERT_TRUE(filled(editor->numberField).isEditing());
     pick(*editor, "Anna Miller", "+49 (170) 123-4567");
-    EXPECT_FALSE(ui(editor->numberField).isEditing()) << "the field stops editing";
+    EXPECT_FALSE(filled(editor->numberField).isEditing()) << "the field stops editing";
     plat::ViewAnimation::finishAll();
     EXPECT_EQ(plat::transform(addSMSVc::disKeyBtnValue()),
               plat::CGAffineTransformMakeTranslation(0, 250))
@@ -169,7 +169,7 @@ TEST_F(Recipient, ThePickedNumberStaysWhileTheFieldShowsThePickedName) {
     auto editor = timedEditor();
     pick(*editor, "Anna Miller", "+49 (170) 123-4567");
     ASSERT_TRUE(typeInto(editor->numberField, "")); // in and out again, nothing typed
-    ASSERT_TRUE(ui(editor->numberField).isEditing());
+    ASSERT_TRUE(filled(editor->numberField).isEditing());
     editor->dismiskeybd();
     EXPECT_TRUE(log.contains("did endi edit"));
     EXPECT_EQ(stateOf(*editor),
@@ -196,7 +196,7 @@ TEST_F(Recipient, TypingOverThePickedNameMakesTheTypedTextTheNumberAndDropsTheNa
 TEST_F(Recipient, TheNumberCallbackEndsAFieldStillEditingAndKeepsThePickedNumber) {
     auto editor = timedEditor();
     ASSERT_TRUE(typeInto(editor->numberField, "0170 99"));
-    ASSERT_TRUE(ui(editor->numberField).isEditing());
+    ASSERT_TRUE(filled(editor->numberField).isEditing());
     auto book = plat::AddressBook::load();
     const std::vector<plat::ABRecordRef> anna = book->peopleWithName("Anna Miller");
     ASSERT_EQ(anna.size(), 1u);
@@ -211,7 +211,7 @@ TEST_F(Recipient, TheNumberCallbackEndsAFieldStillEditingAndKeepsThePickedNumber
         editor
             ->peoplePickerNavigationControllerShouldContinueAfterSelectingPersonPropertyIdentifier(
                 picker, anna.front(), plat::kABPersonPhoneProperty, second));
-    EXPECT_FALSE(ui(editor->numberField).isEditing());
+    EXPECT_FALSE(filled(editor->numberField).isEditing());
     EXPECT_TRUE(log.contains("did endi edit")) << "the end ran within the callback";
     plat::ViewAnimation::finishAll();
     EXPECT_EQ(plat::transform(addSMSVc::disKeyBtnValue()),

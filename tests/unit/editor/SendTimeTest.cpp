@@ -58,8 +58,8 @@ struct Indicators {
 };
 
 Indicators indicatorsOf(addSMSVc& editor) {
-    return {ui(editor.indiSetTimelb).isHidden(), ui(editor.indiPhoneNumberlb).isHidden(),
-            ui(editor.saveButton).isHidden()};
+    return {filled(editor.indiSetTimelb).isHidden(), filled(editor.indiPhoneNumberlb).isHidden(),
+            filled(editor.saveButton).isHidden()};
 }
 
 } // namespace
@@ -69,20 +69,20 @@ TEST_F(SendTime, ThePickerOpensAtTheEditorsTimeAndReportsNothingUntilTurned) {
     auto picker = openPicker(*editor);
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->navigationItem().title(), "Set Date & Time");
-    EXPECT_EQ(ui(picker->dtPicker).date(), now) << "the creation moment, seconds included";
-    EXPECT_EQ(ui(picker->dtPicker).datePickerMode(), plat::UIDatePickerModeDateAndTime);
-    EXPECT_EQ(ui(picker->todaylb).text(), "Sun Mar 28, 2027");
-    EXPECT_EQ(ui(picker->datelb).text(), "Sun Mar 28, 2027");
-    EXPECT_EQ(ui(picker->timelb).text(), QString::fromUtf8("9:30\u202fAM"));
+    EXPECT_EQ(filled(picker->dtPicker).date(), now) << "the creation moment, seconds included";
+    EXPECT_EQ(filled(picker->dtPicker).datePickerMode(), plat::UIDatePickerModeDateAndTime);
+    EXPECT_EQ(filled(picker->todaylb).text(), "Sun Mar 28, 2027");
+    EXPECT_EQ(filled(picker->datelb).text(), "Sun Mar 28, 2027");
+    EXPECT_EQ(filled(picker->timelb).text(), QString::fromUtf8("9:30\u202fAM"));
     back();
-    EXPECT_EQ(ui(editor->dateField).text(), "");
+    EXPECT_EQ(filled(editor->dateField).text(), "");
     EXPECT_EQ(addSMSVc::presetDateValue(), now);
     EXPECT_FALSE(log.lines().join('\n').contains("date set")) << "no report without a turn";
 
     pickTime(*editor, at("2027-04-05T18:45:00Z"));
     picker = openPicker(*editor);
     ASSERT_TRUE(picker);
-    EXPECT_EQ(ui(picker->dtPicker).date(), at("2027-04-05T18:45:00Z"))
+    EXPECT_EQ(filled(picker->dtPicker).date(), at("2027-04-05T18:45:00Z"))
         << "the last reported minute";
 }
 
@@ -101,7 +101,7 @@ TEST_F(SendTime, ThePickedMinuteLosesItsSecondsAndFractions) {
     auto delegate = std::make_shared<RecordingDelegate>();
     auto picker = pickerWith(delegate, now);
     for (const Case& c : cases) {
-        ui(picker->dtPicker).setDate(at(c.pickerDate));
+        filled(picker->dtPicker).setDate(at(c.pickerDate));
         picker->dateChanged(); // the picker's value change
         ASSERT_FALSE(delegate->reports.empty());
         EXPECT_EQ(delegate->reports.back(), at(c.reported)) << c.pickerDate;
@@ -111,31 +111,31 @@ TEST_F(SendTime, ThePickedMinuteLosesItsSecondsAndFractions) {
 TEST_F(SendTime, TheReportComesBeforeTheLabelsChange) {
     auto delegate = std::make_shared<RecordingDelegate>();
     auto picker = pickerWith(delegate, now);
-    ui(picker->dtPicker).pickDate(at("2027-06-01T12:05:00Z"));
+    filled(picker->dtPicker).pickDate(at("2027-06-01T12:05:00Z"));
     ASSERT_EQ(delegate->reports.size(), 1u);
     EXPECT_EQ(delegate->datelbAtReport, QStringList{"Sun Mar 28, 2027"});
-    EXPECT_EQ(ui(picker->datelb).text(), "Tue Jun 1, 2027");
-    EXPECT_EQ(ui(picker->timelb).text(), QString::fromUtf8("12:05\u202fPM"));
+    EXPECT_EQ(filled(picker->datelb).text(), "Tue Jun 1, 2027");
+    EXPECT_EQ(filled(picker->timelb).text(), QString::fromUtf8("12:05\u202fPM"));
 }
 
 TEST_F(SendTime, TodayIsShownAsOfTheLoadOrTheLastChange) {
     plat::Clock::freeze(at("2027-03-28T23:59:30Z"));
     auto delegate = std::make_shared<RecordingDelegate>();
     auto picker = pickerWith(delegate, plat::Date());
-    EXPECT_EQ(ui(picker->dtPicker).date(), plat::Date::now()) << "no opening moment: now";
+    EXPECT_EQ(filled(picker->dtPicker).date(), plat::Date::now()) << "no opening moment: now";
     plat::Clock::advance(60); // midnight passes while the picker is open
     settle();
-    EXPECT_EQ(ui(picker->todaylb).text(), "Sun Mar 28, 2027");
-    ui(picker->dtPicker).pickDate(at("2027-04-02T10:00:00Z"));
-    EXPECT_EQ(ui(picker->todaylb).text(), "Mon Mar 29, 2027");
+    EXPECT_EQ(filled(picker->todaylb).text(), "Sun Mar 28, 2027");
+    filled(picker->dtPicker).pickDate(at("2027-04-02T10:00:00Z"));
+    EXPECT_EQ(filled(picker->todaylb).text(), "Mon Mar 29, 2027");
 }
 
 TEST_F(SendTime, APickerWithoutItsDelegateOnlyRefreshesItsLabels) {
     auto delegate = std::make_shared<RecordingDelegate>();
     auto picker = pickerWith(delegate, now);
     delegate.reset();
-    ui(picker->dtPicker).pickDate(at("2027-06-01T12:05:00Z"));
-    EXPECT_EQ(ui(picker->datelb).text(), "Tue Jun 1, 2027");
+    filled(picker->dtPicker).pickDate(at("2027-06-01T12:05:00Z"));
+    EXPECT_EQ(filled(picker->datelb).text(), "Tue Jun 1, 2027");
 }
 
 // What the editor shows after each report.
@@ -167,11 +167,11 @@ TEST_F(SendTime, TheEditorFollowsTheTableOfStates) {
         pickTime(*editor, at(s.picked));
         EXPECT_EQ(indicatorsOf(*editor), s.expected) << s.what;
         EXPECT_EQ(addSMSVc::presetDateValue(), at(s.picked)) << s.what;
-        EXPECT_EQ(ui(editor->dateField).text(), RecordTexts::dateText(at(s.picked))) << s.what;
-        EXPECT_EQ(ui(editor->timeField).text(), RecordTexts::timeText(at(s.picked))) << s.what;
+        EXPECT_EQ(filled(editor->dateField).text(), RecordTexts::dateText(at(s.picked))) << s.what;
+        EXPECT_EQ(filled(editor->timeField).text(), RecordTexts::timeText(at(s.picked))) << s.what;
         const QColor colour = s.black ? plat::Color::blackColor() : plat::Color::grayColor();
-        EXPECT_EQ(ui(editor->dateField).textColor(), colour) << s.what;
-        EXPECT_EQ(ui(editor->timeField).textColor(), colour) << s.what;
+        EXPECT_EQ(filled(editor->dateField).textColor(), colour) << s.what;
+        EXPECT_EQ(filled(editor->timeField).textColor(), colour) << s.what;
         const double ahead = at(s.picked).timeIntervalSinceDate(now);
         EXPECT_TRUE(log.contains(plat::format("date set = %f", ahead))) << log.lines().join('\n');
         nav->popToRootViewControllerAnimated(false);
@@ -185,7 +185,7 @@ TEST_F(SendTime, AMinuteThatStartsExactlyNowIsNotValid) {
     auto editor = openAddEditor();
     pickTime(*editor, now);
     EXPECT_EQ(indicatorsOf(*editor), (Indicators{false, true, true}));
-    EXPECT_EQ(ui(editor->dateField).textColor(), plat::Color::grayColor());
+    EXPECT_EQ(filled(editor->dateField).textColor(), plat::Color::grayColor());
 }
 
 TEST_F(SendTime, APastTimeAfterAValidOneLeavesTheSaveButtonAndIsStored) {
@@ -196,7 +196,7 @@ TEST_F(SendTime, APastTimeAfterAValidOneLeavesTheSaveButtonAndIsStored) {
     ASSERT_EQ(indicatorsOf(*editor), (Indicators{true, true, false}));
     pickTime(*editor, at("2027-03-28T08:00:00Z"));
     EXPECT_EQ(indicatorsOf(*editor), (Indicators{true, true, false}));
-    EXPECT_EQ(ui(editor->dateField).textColor(), plat::Color::grayColor());
+    EXPECT_EQ(filled(editor->dateField).textColor(), plat::Color::grayColor());
     ASSERT_TRUE(tap(editor->saveButton));
     auto list = readPending();
     ASSERT_TRUE(list && list->size() == 1);

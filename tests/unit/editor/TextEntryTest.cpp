@@ -39,31 +39,31 @@ struct Indicators {
 };
 
 Indicators indicatorsOf(addSMSVc& editor) {
-    return {ui(editor.indiSetTimelb).isHidden(), ui(editor.indiPhoneNumberlb).isHidden(),
-            ui(editor.saveButton).isHidden()};
+    return {filled(editor.indiSetTimelb).isHidden(), filled(editor.indiPhoneNumberlb).isHidden(),
+            filled(editor.saveButton).isHidden()};
 }
 
 } // namespace
 
 TEST_F(TextEntry, ThePlaceholderGoesWhenEditingBeginsAndComesBackOnAnEmptyText) {
     auto editor = openAddEditor();
-    plat::TextView& content = ui(editor->content);
-    const QString countBefore = ui(editor->countlb).text();
+    plat::TextView& content = filled(editor->content);
+    const QString countBefore = filled(editor->countlb).text();
 
     ASSERT_TRUE(tap(editor->content));
     EXPECT_EQ(content.text(), "");
     EXPECT_EQ(content.textColor(), plat::Color::blackColor());
-    EXPECT_EQ(ui(editor->countlb).text(), countBefore) << "the count is not touched";
+    EXPECT_EQ(filled(editor->countlb).text(), countBefore) << "the count is not touched";
 
     ASSERT_TRUE(plat::input::typeText("Hi"));
     ASSERT_TRUE(plat::input::pressKey(Qt::Key_Backspace));
     ASSERT_TRUE(plat::input::pressKey(Qt::Key_Backspace));
-    EXPECT_EQ(ui(editor->countlb).text(), "0") << "from the last change";
+    EXPECT_EQ(filled(editor->countlb).text(), "0") << "from the last change";
     ASSERT_TRUE(tapDismissButton());
     EXPECT_FALSE(content.isEditing());
     EXPECT_EQ(content.text(), kPlaceholder);
     EXPECT_EQ(content.textColor(), plat::Color::lightGrayColor());
-    EXPECT_EQ(ui(editor->countlb).text(), "0");
+    EXPECT_EQ(filled(editor->countlb).text(), "0");
 }
 
 TEST_F(TextEntry, ATextThatIsNotEmptyStaysBlackAtTheEndOfEditing) {
@@ -75,7 +75,7 @@ TEST_F(TextEntry, ATextThatIsNotEmptyStaysBlackAtTheEndOfEditing) {
     const Case cases[] = {{"   ", "   "}, {"\n\n", "\n\n"}, {kPlaceholder, ""}};
     for (const Case& c : cases) {
         auto editor = openAddEditor();
-        plat::TextView& content = ui(editor->content);
+        plat::TextView& content = filled(editor->content);
         ASSERT_TRUE(typeInto(editor->content, QString::fromUtf8(c.typed)));
         ASSERT_TRUE(tapDismissButton());
         EXPECT_EQ(content.text(), QString::fromUtf8(c.typed));
@@ -103,8 +103,8 @@ TEST_F(TextEntry, TheCountIsTheLengthInUtf16Units) {
     for (const Case& c : cases) {
         auto editor = openAddEditor();
         ASSERT_TRUE(typeInto(editor->content, QString::fromUtf8(c.typed)));
-        EXPECT_EQ(ui(editor->countlb).text(), c.count) << c.typed;
-        EXPECT_EQ(ui(editor->content).text(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(filled(editor->countlb).text(), c.count) << c.typed;
+        EXPECT_EQ(filled(editor->content).text(), QString::fromUtf8(c.typed));
         nav->popToRootViewControllerAnimated(false);
         settle();
     }
@@ -113,7 +113,7 @@ TEST_F(TextEntry, TheCountIsTheLengthInUtf16Units) {
 TEST_F(TextEntry, ALongTextHasNoLimit) {
     auto editor = openAddEditor();
     ASSERT_TRUE(typeInto(editor->content, QString(500, QLatin1Char('x'))));
-    EXPECT_EQ(ui(editor->countlb).text(), "500");
+    EXPECT_EQ(filled(editor->countlb).text(), "500");
 }
 
 TEST_F(TextEntry, TheDismissButtonRisesIntoTheFirstWindowAndSinksOutOfView) {
@@ -177,7 +177,7 @@ TEST_F(TextEntry, TheReturnKeyAndTheButtonEndTheNumberAlike) {
         } else {
             ASSERT_TRUE(tapDismissButton());
         }
-        EXPECT_FALSE(ui(editor->numberField).isEditing());
+        EXPECT_FALSE(filled(editor->numberField).isEditing());
         EXPECT_TRUE(log.contains("did endi edit"));
         EXPECT_EQ(addSMSVc::numberStringValue(), "0170 555");
         EXPECT_EQ(indicatorsOf(*editor), (Indicators{true, true, false}));
@@ -223,14 +223,14 @@ TEST_F(TextEntry, TheButtonWhileTheTextEditsEndsOnlyTheText) {
     ASSERT_EQ(addSMSVc::numberStringValue(), "0170 1");
     ASSERT_TRUE(plat::input::typeText("Hello"));
     // The number field is changed behind the editor's back; only its own end would take it.
-    ui(editor->numberField).setText("");
+    filled(editor->numberField).setText("");
     log.clear();
     ASSERT_TRUE(tapDismissButton());
-    EXPECT_FALSE(ui(editor->content).isEditing());
+    EXPECT_FALSE(filled(editor->content).isEditing());
     EXPECT_FALSE(log.contains("did endi edit"));
     EXPECT_EQ(addSMSVc::numberStringValue(), "0170 1");
     EXPECT_EQ(indicatorsOf(*editor), (Indicators{true, true, false}));
-    EXPECT_EQ(ui(editor->content).text(), "Hello");
+    EXPECT_EQ(filled(editor->content).text(), "Hello");
 }
 
 TEST_F(TextEntry, LeavingTheScreenWhileEditingLowersTheButton) {
@@ -258,6 +258,6 @@ TEST_F(TextEntry, TheTextKeepsItsColourWhileAnotherScreenCoversTheEditor) {
     ASSERT_TRUE(typeInto(editor->content, "See you"));
     editor->dismiskeybd();
     pickTime(*editor, at("2027-03-28T12:00:00Z"));
-    EXPECT_EQ(ui(editor->content).textColor(), plat::Color::blackColor());
-    EXPECT_EQ(ui(editor->content).text(), "See you");
+    EXPECT_EQ(filled(editor->content).textColor(), plat::Color::blackColor());
+    EXPECT_EQ(filled(editor->content).text(), "See you");
 }

@@ -11,13 +11,6 @@
 
 namespace faults_test {
 
-std::shared_ptr<ListChangedCounter> ListChangedCounter::make() {
-    auto counter = std::make_shared<ListChangedCounter>();
-    plat::NotificationCenter::defaultCenter().addObserver(
-        counter, PLAT_SELECTOR(ListChangedCounter, heard), messages::kSmsListChanged);
-    return counter;
-}
-
 ScreenHarness::ScreenHarness(std::shared_ptr<plat::ViewController> root) {
     plat::ViewAnimation::setManualTiming(true);
     window = std::make_unique<plat::Window>();

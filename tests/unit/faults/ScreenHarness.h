@@ -4,31 +4,18 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/table/TableView.h"
+#include "tests/support/ScreenTestHelpers.h"
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
-#include <stdexcept>
 
 namespace faults_test {
 
-// An outlet that must be filled, as a reference (a test fails, rather than crashes, without it).
-template <class W> W& filled(const QPointer<W>& outlet) {
-    W* widget = outlet.data();
-    if (!widget)
-        throw std::runtime_error("an outlet the test needs is not filled");
-    return *widget;
-}
-
-// Counts the posts of "sms list changed" while it lives.
-class ListChangedCounter : public plat::Object {
-public:
-    static std::shared_ptr<ListChangedCounter> make();
-    int posts = 0;
-    void heard() { ++posts; }
-};
+using testing_support::filled;
+using testing_support::ListChangedCounter;
 
 // A window showing a navigation stack, driven as the user drives it. Animations move only when
 // settle() finishes them.

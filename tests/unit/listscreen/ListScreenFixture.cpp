@@ -20,24 +20,6 @@
 
 namespace list_test {
 
-plat::Date at(const char* iso) {
-    const QDateTime t = QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate);
-    EXPECT_TRUE(t.isValid()) << iso;
-    return plat::Date::fromUnixSeconds(double(t.toSecsSinceEpoch()));
-}
-
-plat::Value record(const char* iso, const QString& number, const QString& name,
-                   const QString& text) {
-    return messages::makeRecord(at(iso), number, name, text);
-}
-
-std::shared_ptr<ListChangedCounter> ListChangedCounter::make() {
-    auto counter = std::make_shared<ListChangedCounter>();
-    plat::NotificationCenter::defaultCenter().addObserver(
-        counter, PLAT_SELECTOR(ListChangedCounter, heard), messages::kSmsListChanged);
-    return counter;
-}
-
 RowTexts textsOf(const plat::TableViewCell* cell) {
     auto text = [cell](int tag) {
         auto* label = plat::viewWithTag<plat::Label>(const_cast<plat::TableViewCell*>(cell), tag);

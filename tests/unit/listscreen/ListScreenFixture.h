@@ -9,6 +9,8 @@
 #include "platform/ui/table/TableViewController.h"
 #include "screens/Velloro_SMSViewController.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/ScreenTestHelpers.h"
+#include "tests/support/ValuePrinter.h"
 
 #include <QByteArray>
 #include <QString>
@@ -18,27 +20,11 @@
 #include <optional>
 #include <ostream>
 
-namespace plat {
-inline void PrintTo(const Value& value, std::ostream* os) {
-    *os << describe(value).toStdString();
-}
-} // namespace plat
-
 namespace list_test {
 
-// An instant from ISO 8601 text with a zone ("2027-03-28T09:30:00Z").
-plat::Date at(const char* iso);
-// A message record as the lists hold it.
-plat::Value record(const char* iso, const QString& number, const QString& name,
-                   const QString& text);
-
-// Counts the posts of "sms list changed" while it lives.
-class ListChangedCounter : public plat::Object {
-public:
-    static std::shared_ptr<ListChangedCounter> make();
-    int posts = 0;
-    void heard() { ++posts; }
-};
+using testing_support::at;
+using testing_support::ListChangedCounter;
+using testing_support::record;
 
 // The texts of a row's three labels (tags 1, 2, 3).
 struct RowTexts {

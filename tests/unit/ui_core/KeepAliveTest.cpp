@@ -1,4 +1,5 @@
 #include "platform/ui/KeepAlivePolicy.h"
+#include "tests/support/ScreenTestHelpers.h"
 #include "tests/unit/ui_core/UiCoreFixture.h"
 
 #include <QDateTime>
@@ -8,15 +9,9 @@
 
 using namespace ui_core_test;
 using plat::Date;
+using testing_support::at;
 
 namespace {
-
-Date at(const char* iso) {
-    return Date::fromUnixSeconds(
-        double(QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODateWithMs)
-                   .toMSecsSinceEpoch()) /
-        1000.0);
-}
 
 struct PolicyCase {
     const char* what;
