@@ -1,9 +1,13 @@
 #include "screens/RecordTexts.h"
 #include "messages/MessageRecord.h"
+#include "tests/support/ParamNames.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/unit/editor/EditorFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
 
 using editor_test::at;
 using testing_support::ScopedEnv;
@@ -35,6 +39,15 @@ const DateCase kDateCases[] = {
      "12/31/26 10:00\u202fPM"},
 };
 
+void PrintTo(const DateCase& c, std::ostream* os) {
+    *os << c.instant << " in " << c.zone << ", " << c.locale;
+}
+
+std::string caseNameOf(const ::testing::TestParamInfo<DateCase>& info) {
+    return testing_support::caseName(info.index, std::string(info.param.instant) + " " +
+                                                     info.param.zone + " " + info.param.locale);
+}
+
 class DateTexts : public ::testing::TestWithParam<DateCase> {};
 
 } // namespace
@@ -49,7 +62,8 @@ TEST_P(DateTexts, ShowTheCalendarYearInTheLocaleAndZoneOfTheDevice) {
     EXPECT_EQ(RecordTexts::rowDateTime(r), QString::fromUtf8(c.rowText));
 }
 
-INSTANTIATE_TEST_SUITE_P(AroundTheTurnOfTheYear, DateTexts, ::testing::ValuesIn(kDateCases));
+INSTANTIATE_TEST_SUITE_P(AroundTheTurnOfTheYear, DateTexts, ::testing::ValuesIn(kDateCases),
+                         caseNameOf);
 
 TEST(RecordTexts, TheNameStandsForTheRecipientWhenThereIsOneElseTheNumber) {
     EXPECT_EQ(RecordTexts::nameOrNumber(messages::makeRecord(at("2027-03-28T09:30:00Z"),

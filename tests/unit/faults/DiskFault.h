@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ enum class DiskFaultKind {
     ReadOnly, // Documents is a read-only mount, which root cannot write either
 };
 const char* nameOf(DiskFaultKind kind);
+// Its name where GoogleTest prints the parameter.
+inline void PrintTo(DiskFaultKind kind, std::ostream* os) {
+    *os << nameOf(kind);
+}
 // The kind's name in a parameterized test's name.
 std::string faultName(const ::testing::TestParamInfo<DiskFaultKind>& kind);
 
