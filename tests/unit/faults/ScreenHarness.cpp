@@ -61,32 +61,30 @@ bool ScreenHarness::typeInto(QWidget* input, const QString& text) {
     return typed;
 }
 
-bool ScreenHarness::tapRow(int row) {
+std::optional<QPoint> ScreenHarness::rowCentre(int row) {
     plat::TableView* t = table();
     if (!t)
-        return false;
+        return std::nullopt;
     t->scrollToRowAtIndexPath({0, row});
     settle();
-    const QPoint centre =
-        t->rectForRowAtIndexPath({0, row}).center() - QPoint(0, t->contentOffset());
-    if (!plat::input::tap(t->viewport(), centre))
+    return t->rectForRowAtIndexPath({0, row}).center() - QPoint(0, t->contentOffset());
+}
+
+bool ScreenHarness::tapRow(int row) {
+    const auto centre = rowCentre(row);
+    if (!centre || !plat::input::tap(table()->viewport(), *centre))
         return false;
     settle();
     return true;
 }
 
 bool ScreenHarness::swipeDelete(int row) {
-    plat::TableView* t = table();
-    if (!t)
-        return false;
-    t->scrollToRowAtIndexPath({0, row});
-    settle();
-    const QPoint centre =
-        t->rectForRowAtIndexPath({0, row}).center() - QPoint(0, t->contentOffset());
-    if (!plat::input::drag(t->viewport(), centre + QPoint(100, 0), centre - QPoint(60, 0)))
+    const auto centre = rowCentre(row);
+    if (!centre ||
+        !plat::input::drag(table()->viewport(), *centre + QPoint(100, 0), *centre - QPoint(60, 0)))
         return false;
     settle();
-    plat::TableViewCell* cell = t->cellForRowAtIndexPath({0, row});
+    plat::TableViewCell* cell = table()->cellForRowAtIndexPath({0, row});
     if (!cell || !cell->deleteConfirmationButton())
         return false;
     return tap(cell->deleteConfirmationButton());

@@ -6,11 +6,13 @@
 #include "platform/ui/table/TableView.h"
 #include "tests/support/ScreenTestHelpers.h"
 
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace faults_test {
 
@@ -39,6 +41,10 @@ public:
 
     std::unique_ptr<plat::Window> window;
     std::shared_ptr<plat::NavigationController> nav;
+
+private:
+    // The row's centre in the table's viewport, scrolled into view first; none without a table.
+    std::optional<QPoint> rowCentre(int row);
 };
 
 } // namespace faults_test
