@@ -13,6 +13,8 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
+# shellcheck source=first-instance.sh
+source "$here/first-instance.sh"
 mkdir -p "$scratch/container" "$scratch/run"
 # The pending list of the background scenario: one message due at 09:30, one later.
 cp -R "$here/due-message-in-background.container/." "$scratch/container/"
@@ -30,14 +32,7 @@ fail() {
 }
 
 # The first instance is the container's; in the foreground it sends nothing.
-"$program" --container "$scratch/container" 2>"$scratch/first.log" &
-first=$!
-for _ in $(seq 1 200); do
-    ls "$scratch/run"/velloro-sms-* >/dev/null 2>&1 && break
-    kill -0 "$first" 2>/dev/null || fail "the first instance ended early"
-    sleep 0.05
-done
-ls "$scratch/run"/velloro-sms-* >/dev/null 2>&1 || fail "the first instance never listened"
+start_first_instance "$scratch/first.log"
 
 # A plain second launch hands over and ends.
 "$program" --container "$scratch/container" 2>"$scratch/second.log"

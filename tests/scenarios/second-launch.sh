@@ -4,6 +4,7 @@
 #   second-launch.sh PROGRAM
 set -uo pipefail
 program=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")
 scratch=$(mktemp -d)
 first=""
 cleanup() {
@@ -11,21 +12,15 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
+# shellcheck source=first-instance.sh
+source "$here/first-instance.sh"
 mkdir -p "$scratch/container" "$scratch/run"
 chmod -R go-rwx "$scratch"
 export TZ=UTC QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch/run"
 unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY VELLORO_SMS_CONTAINER
 fail() { echo "second-launch: $*"; echo "--- first instance's log:"; cat "$scratch/first.log"; exit 1; }
 
-"$program" --container "$scratch/container" 2>"$scratch/first.log" &
-first=$!
-# Up once it listens for later launches.
-for _ in $(seq 1 200); do
-    ls "$scratch/run"/velloro-sms-* >/dev/null 2>&1 && break
-    kill -0 "$first" 2>/dev/null || fail "the first instance ended early"
-    sleep 0.05
-done
-ls "$scratch/run"/velloro-sms-* >/dev/null 2>&1 || fail "the first instance never listened"
+start_first_instance "$scratch/first.log"
 
 "$program" --container "$scratch/container" 2>"$scratch/second.log"
 status=$?
