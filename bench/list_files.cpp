@@ -187,10 +187,12 @@ template <bool durable> void BM_LibplistWrite(benchmark::State& state) {
     setBytes(state, sample);
 }
 
-// Prints as the console does, and keeps each run's wall and CPU time per iteration, in
-// microseconds, for the ratios.
+// Prints as the console does (no colours into a pipe or a log), and keeps each run's wall and
+// CPU time per iteration, in microseconds, for the ratios; keyed by name and records alone, as
+// the full name carries the run's options (min_time, real_time) too.
 class Collector : public benchmark::ConsoleReporter {
 public:
+    Collector() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
     struct Times {
         double wall = 0, cpu = 0;
     };
@@ -199,8 +201,8 @@ public:
             if (run.run_type != Run::RT_Iteration || run.error_occurred)
                 continue;
             const double toMicro = 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            times[run.benchmark_name()] = {run.GetAdjustedRealTime() * toMicro,
-                                           run.GetAdjustedCPUTime() * toMicro};
+            times[run.run_name.function_name + "/" + run.run_name.args] = {
+                run.GetAdjustedRealTime() * toMicro, run.GetAdjustedCPUTime() * toMicro};
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -209,7 +211,7 @@ public:
 
 void printRatio(const Collector& collector, const char* ours, const char* theirs, int records) {
     char suffix[32];
-    std::snprintf(suffix, sizeof suffix, "/%d/real_time", records);
+    std::snprintf(suffix, sizeof suffix, "/%d", records);
     const auto a = collector.times.find(std::string(ours).append(suffix));
     const auto b = collector.times.find(std::string(theirs).append(suffix));
     if (a == collector.times.end() || b == collector.times.end())

@@ -31,6 +31,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 int gRecords = 10000;
@@ -102,9 +104,11 @@ void BM_ListScreenReload(benchmark::State& state) {
     state.counters["cells_held"] = gScene->table->cellCount();
 }
 
-// Prints as the console does, and keeps each benchmark's time for the ratio.
+// Prints as the console does (no colours into a pipe or a log), and keeps each benchmark's
+// time for the ratio.
 class Collector : public benchmark::ConsoleReporter {
 public:
+    Collector() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred)

@@ -21,3 +21,9 @@ echo "== list screen reload"
 echo
 echo "== CPU in the background"
 "$bench/bench_background_cpu" 20
+echo
+echo "== list files: load and rewrite beside libplist"
+"$bench/bench_list_files"
+echo
+echo "== one sender pass"
+"$bench/bench_sender_pass"
