@@ -1,5 +1,7 @@
 #include "platform/ui/BackgroundTime.h"
 
+#include "platform/ui/KeepAlivePolicy.h"
+
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -81,8 +83,17 @@ void BackgroundTime::arm() {
             return;
         left = remainingLocked();
     }
-    // Waits in steps of at most a minute, so a frozen or moved clock is seen soon.
-    m_timer.start(int(std::min(left * 1000.0 + 1.0, 60000.0)));
+    // Waits in steps of at most a minute, so a frozen or moved clock is seen soon. On a running
+    // clock each step ends with a keep-alive run (a whole minute and one second), so that in the
+    // background nothing but those runs wakes the program until the time is up.
+    double stepMs = 60000.0;
+    if (!Clock::isFrozen()) {
+        const Date now = Date::now();
+        const Date run = nextMinutePlusOneSecond(now);
+        if (run.isValid())
+            stepMs = run.timeIntervalSinceDate(now) * 1000.0;
+    }
+    m_timer.start(int(std::min(left * 1000.0, stepMs) + 1.0));
 }
 
 void BackgroundTime::expire() {

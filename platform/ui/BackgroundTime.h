@@ -31,6 +31,8 @@ public:
     std::uint32_t begin(std::function<void()> expirationHandler);
     void end(std::uint32_t identifier);
     std::size_t openTasks() const;
+    // The milliseconds of real time until it next looks at the clock, -1 when it does not (tests).
+    int nextCheckIn() const { return m_timer.isActive() ? m_timer.remainingTime() : -1; }
 
 private:
     void arm();

@@ -1,3 +1,4 @@
+#include "platform/ui/BackgroundTime.h"
 #include "tests/unit/ui_core/UiCoreFixture.h"
 
 #include <QCoreApplication>
@@ -35,6 +36,42 @@ TEST_F(BackgroundTimeTest, CountsDownOnlyWhileInTheBackground) {
     EXPECT_GT(app().backgroundTimeRemaining(), 1e100);
     app().enterBackground();
     EXPECT_DOUBLE_EQ(app().backgroundTimeRemaining(), 600) << "each stay grants its time anew";
+}
+
+// In the background nothing but the keep-alive runs should wake the program: on a running clock
+// the background time looks at the clock when the next run comes, or when its time is up if that
+// is sooner. A frozen clock has no runs to meet; it is looked at every minute.
+TEST_F(BackgroundTimeTest, LooksAtARunningClockOnlyWhenAKeepAliveRunComes) {
+    const double minute = 1800000000.0; // a whole minute
+    struct Case {
+        const char* what;
+        double at;
+        double allowance;
+        bool running;
+        int checkInMs;
+    };
+    const Case cases[] = {
+        {"a third of a minute in", minute + 20.0, 600, true, 41000},
+        {"half a second before a run", minute + 0.5, 600, true, 500},
+        {"just after a run", minute + 1.5, 600, true, 59500},
+        {"the time up before the next run", minute + 20.0, 10, true, 10000},
+        {"a frozen clock", minute + 20.0, 600, false, 60000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.running) {
+            plat::Clock::reset(); // running, from the time set
+            plat::Clock::set(Date::fromUnixSeconds(c.at));
+        } else {
+            plat::Clock::freeze(Date::fromUnixSeconds(c.at));
+        }
+        plat::BackgroundTime time(c.allowance);
+        EXPECT_EQ(time.nextCheckIn(), -1) << "in the foreground it waits for nothing";
+        time.enter();
+        EXPECT_NEAR(time.nextCheckIn(), c.checkInMs, 150);
+        time.leave();
+        EXPECT_EQ(time.nextCheckIn(), -1);
+    }
 }
 
 TEST_F(BackgroundTimeTest, TasksGetFreshNonZeroIdentifiers) {
