@@ -97,8 +97,9 @@ HomeScreen::HomeScreen(QWidget* parent) : QWidget(parent) {
     layout->addWidget(m_icon, 0, Qt::AlignLeft);
     layout->addWidget(m_list, 1);
 
+    // The time is set as the screen shows (showEvent). Set here, it would start the date
+    // formatter, some 3 MiB of ICU, at every launch, for a screen hidden until Home.
     connect(&m_clock, &MinuteTimer::minute, this, &HomeScreen::refreshTime);
-    refreshTime();
 }
 
 void HomeScreen::addNotification(const LocalNotification& notification) {

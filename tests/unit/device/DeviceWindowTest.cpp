@@ -141,6 +141,13 @@ TEST_F(DeviceTest, TheHomeScreenShowsTheDeviceClocksTime) {
     device->homeScreen()->refreshTime();
     EXPECT_TRUE(device->homeScreen()->timeText().contains("9:30"))
         << device->homeScreen()->timeText().toStdString();
+
+    // Set as the screen shows, whatever the clock said while it was hidden.
+    plat::Clock::set(plat::Date::fromUnixSeconds(1806226200 + 660)); // 09:41
+    QTest::mouseClick(device->homeButton(), Qt::LeftButton);
+    ASSERT_TRUE(device->showsHomeScreen());
+    EXPECT_TRUE(device->homeScreen()->timeText().contains("9:41"))
+        << device->homeScreen()->timeText().toStdString();
 }
 
 TEST_F(DeviceTest, TheApplicationTakesNoKeysWhileTheHomeScreenShows) {
