@@ -61,7 +61,7 @@ LoadOutcome ListFiles::loadReadOnly(const QString& path, plat::Array& into) {
 
 bool ListFiles::rewrite(const QString& path, const plat::Array& list) {
     std::lock_guard guard(lock());
-    return plat::PropertyList::writeFile(plat::Value(list), path);
+    return plat::PropertyList::writeFile(list, path);
 }
 
 void ListFiles::postListChanged() {

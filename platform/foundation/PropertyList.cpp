@@ -464,6 +464,19 @@ struct Encoder {
     }
 
     QByteArray utf8(const QString& text) {
+        // Nearly every text is held by XML as it is, which its UTF-16 units alone show; only one
+        // with a control character, a surrogate, U+FFFE or U+FFFF is looked at by character.
+        bool plain = true;
+        for (const QChar unit : text) {
+            const char16_t u = unit.unicode();
+            if (u < 0x20 ? u != 0x9 && u != 0xA && u != 0xD
+                         : (u >= 0xD800 && u <= 0xDFFF) || u >= 0xFFFE) {
+                plain = false;
+                break;
+            }
+        }
+        if (plain)
+            return text.toUtf8();
         bool clean = true;
         for (char32_t c : text.toUcs4())
             if (!xmlAllows(c)) {
@@ -485,18 +498,30 @@ struct Encoder {
             return nullptr;
         }
         const double whole = std::floor(date.unixSeconds()); // fractions are dropped
+        // libplist's 32-bit seconds reach from December 1932 to January 2069, years all written.
+        const double sinceEpoch = whole - kEpochOffset;
+        if (sinceEpoch > std::numeric_limits<int32_t>::min() &&
+            sinceEpoch < std::numeric_limits<int32_t>::max())
+            return plist_new_date(static_cast<int32_t>(sinceEpoch), 0);
         const std::optional<QByteArray> text = isoText(whole);
         if (!text) {
             failure = QStringLiteral("a date outside the years 1 to 9999 cannot be written");
             return nullptr;
         }
-        const double sinceEpoch = whole - kEpochOffset;
-        if (sinceEpoch > std::numeric_limits<int32_t>::min() &&
-            sinceEpoch < std::numeric_limits<int32_t>::max())
-            return plist_new_date(static_cast<int32_t>(sinceEpoch), 0);
         farDates.push_back(*text);
         const QByteArray marker = "\x01" + QByteArray::number(farDates.size() - 1) + "\x01";
         return plist_new_string(marker.constData());
+    }
+
+    plist_t array(const Array& items, int depth) {
+        Node out(plist_new_array());
+        for (const Value& item : items) {
+            plist_t child = node(item, depth + 1);
+            if (!child)
+                return nullptr;
+            plist_array_append_item(static_cast<plist_t>(out.get()), child);
+        }
+        return static_cast<plist_t>(out.release());
     }
 
     plist_t node(const Value& value, int depth) {
@@ -517,16 +542,8 @@ struct Encoder {
             return date(*d);
         if (const QByteArray* data = std::get_if<QByteArray>(&v))
             return plist_new_data(data->constData(), static_cast<uint64_t>(data->size()));
-        if (const Array* array = std::get_if<Array>(&v)) {
-            Node out(plist_new_array());
-            for (const Value& item : *array) {
-                plist_t child = node(item, depth + 1);
-                if (!child)
-                    return nullptr;
-                plist_array_append_item(static_cast<plist_t>(out.get()), child);
-            }
-            return static_cast<plist_t>(out.release());
-        }
+        if (const Array* items = std::get_if<Array>(&v))
+            return array(*items, depth);
         if (const Dictionary* dictionary = std::get_if<Dictionary>(&v)) {
             Node out(plist_new_dict());
             for (const auto& [key, item] : *dictionary) {
@@ -545,7 +562,8 @@ struct Encoder {
 // The marks an Encoder left, and carriage returns, which an XML reader would turn into line
 // feeds unless they are written as references.
 QByteArray finishXml(QByteArray xml, const std::vector<QByteArray>& farDates) {
-    xml.replace("\r", "&#13;");
+    if (xml.contains('\r')) // a scan for one byte; the replace searches much slower
+        xml.replace("\r", "&#13;");
     for (std::size_t i = 0; i < farDates.size(); ++i) {
         const QByteArray marker =
             "<string>\x01" + QByteArray::number(static_cast<qulonglong>(i)) + "\x01</string>";
@@ -554,11 +572,11 @@ QByteArray finishXml(QByteArray xml, const std::vector<QByteArray>& farDates) {
     return xml;
 }
 
-} // namespace
-
-QByteArray PropertyList::toXml(const Value& root) {
+// The XML of the tree that build makes with an encoder; empty, with the reason in the log, when
+// it cannot be made.
+template <typename Build> QByteArray encodeXml(Build build) {
     Encoder encoder;
-    Node node(encoder.node(root, 0));
+    Node node(build(encoder));
     if (!node) {
         logError(QStringLiteral("cannot encode a property list: %1").arg(encoder.failure));
         return QByteArray();
@@ -576,6 +594,20 @@ QByteArray PropertyList::toXml(const Value& root) {
     QByteArray bytes(xml, static_cast<qsizetype>(length));
     plist_to_xml_free(xml);
     return finishXml(std::move(bytes), encoder.farDates);
+}
+
+bool writeXml(const QByteArray& xml, const QString& path) {
+    if (xml.isEmpty()) {
+        logError(QStringLiteral("cannot write %1: the list cannot be encoded").arg(path));
+        return false;
+    }
+    return FileManager::writeAtomically(path, xml);
+}
+
+} // namespace
+
+QByteArray PropertyList::toXml(const Value& root) {
+    return encodeXml([&root](Encoder& encoder) { return encoder.node(root, 0); });
 }
 
 std::optional<Value> PropertyList::fromData(const QByteArray& bytes) {
@@ -620,12 +652,11 @@ std::optional<Array> PropertyList::readArrayFile(const QString& path) {
 }
 
 bool PropertyList::writeFile(const Value& root, const QString& path) {
-    const QByteArray xml = toXml(root);
-    if (xml.isEmpty()) {
-        logError(QStringLiteral("cannot write %1: the list cannot be encoded").arg(path));
-        return false;
-    }
-    return FileManager::writeAtomically(path, xml);
+    return writeXml(toXml(root), path);
+}
+
+bool PropertyList::writeFile(const Array& root, const QString& path) {
+    return writeXml(encodeXml([&root](Encoder& encoder) { return encoder.array(root, 0); }), path);
 }
 
 } // namespace plat

@@ -28,6 +28,8 @@ public:
     // The XML encoding of the whole value, written atomically (FileManager::writeAtomically).
     // False, with an error in the log, when it could not be written; the old file stays whole.
     static bool writeFile(const Value& root, const QString& path);
+    // The same for a list, encoded where it is: a list of thousands of records is not copied.
+    static bool writeFile(const Array& root, const QString& path);
 };
 
 } // namespace plat
