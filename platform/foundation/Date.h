@@ -35,10 +35,12 @@ private:
 class Clock {
 public:
     static Date now();
-    static void set(const Date& now); // from here it runs on
+    // Puts the clock at now: a running clock runs on from there, a frozen one stays there.
+    static void set(const Date& now);
     static void advance(TimeInterval seconds);
-    static void freeze(const Date& now); // stands still until set(), advance() moves it
-    static void reset();                 // back to the system clock, running
+    // Stands still at now until reset(); set() and advance() move it.
+    static void freeze(const Date& now);
+    static void reset(); // back to the system clock, running
     static bool isFrozen();
 };
 
