@@ -34,6 +34,8 @@ void addSMSVc::raiseDismissButton() {
     disKeyBtn.clear();
 
     std::unique_ptr<plat::Button> button = plat::Button::buttonWithType(plat::UIButtonTypeCustom);
+    // Named as the global that holds it, so a script taps it as the user does.
+    button->setObjectName(QStringLiteral("disKeyBtn"));
     button->setImage(plat::Image::imageNamed(QStringLiteral("disKey.png")),
                      plat::UIControlStateNormal);
     button->addTarget(plat::retained(this), &addSMSVc::dismiskeybd,

@@ -29,6 +29,7 @@ namespace {
 const char* const kPlaceholder = "Enter Your SMS content Here";
 const char* const kSaveFailed = "The message could not be saved.";
 const char* const kNoLongerPending = "This message is no longer waiting to be sent.";
+const char* const kNoRecipient = "No recipient: enter a number or pick a contact.";
 
 void setHidden(QWidget* view, bool hidden) {
     if (view)
@@ -197,6 +198,8 @@ bool addSMSVc::storeSaved(plat::Array& list, QString* failure) {
     const QString shown = content ? content->text() : QString();
 
     if (ifCanEdit) {
+        if (!hasRecipient(numberString, failure))
+            return false;
         const QString text = shown == plat::localized(kPlaceholder) ? QString() : shown;
         list.push_back(messages::makeRecord(*presetDate, numberString, nameString, text));
         return true;
@@ -240,10 +243,21 @@ bool addSMSVc::storeSaved(plat::Array& list, QString* failure) {
         m_recipientChosen ? numberString : messages::recordString(stored, messages::kNumber);
     const QString name =
         m_recipientChosen ? nameString : messages::recordString(stored, messages::kName);
+    if (!hasRecipient(number, failure))
+        return false;
     // The placeholder that the editor itself put back is no text of the message.
     const QString text = m_placeholderShown ? QString() : shown;
     list[*found] = messages::makeRecord(time, number, name, text);
     return true;
+}
+
+// A message goes to a number: one that is empty, or only blanks, is nobody to send to.
+bool addSMSVc::hasRecipient(const QString& number, QString* failure) {
+    if (!number.trimmed().isEmpty())
+        return true;
+    plat::logError(QStringLiteral("editor: the message has no recipient number; it is not saved"));
+    *failure = plat::localized(kNoRecipient);
+    return false;
 }
 
 void addSMSVc::showSaveFailure(const QString& message) {

@@ -145,6 +145,7 @@ private:
     void lowerDismissButton();
     void showPlaceholder();
     bool storeSaved(plat::Array& list, QString* failure);
+    static bool hasRecipient(const QString& number, QString* failure);
     void showSaveFailure(const QString& message);
 
     // Show mode: the record the list screen gave, and where it came from.

@@ -97,6 +97,7 @@ screenshot "$images/list.png"
 
 tap right
 type content "Dinner at eight? I'll book the table."
+tap disKeyBtn
 tap setTimeButton
 pick-date dtPicker 2027-06-02T18:30
 screenshot "$images/send-time-picker.png"

@@ -40,6 +40,10 @@
         <translation>Details anzeigen</translation>
     </message>
     <message>
+        <source>No recipient: enter a number or pick a contact.</source>
+        <translation>Kein Empfänger: Geben Sie eine Nummer ein oder wählen Sie einen Kontakt.</translation>
+    </message>
+    <message>
         <source>enter.</source>
         <translation>Gestartet.</translation>
     </message>

@@ -4,8 +4,9 @@
 # way to the desktop of whoever runs it. Relative paths in the scenario (screenshots) land in
 # the output folder. A <name>.vcf beside the scenario is given as its address book
 # (--contacts); a line "# TZ: Area/City" in the scenario sets its time zone (else
-# $SCENARIO_TZ, else UTC). A <name>.check.py next to the scenario then checks what the run left in
-# the container (its path is the argument).
+# $SCENARIO_TZ, else UTC). A line "# Fails at: STEP: REASON" says the run must stop at that step
+# for that reason (a refused tap, say), and no other way. A <name>.check.py next to the scenario
+# then checks what the run left in the container (its path is the argument).
 #   run-scenario.sh PROGRAM SCENARIO OUTPUT-FOLDER
 set -euo pipefail
 program=$(realpath "$1")
@@ -36,8 +37,20 @@ cd "$out"
 
 unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY VELLORO_SMS_CONTAINER LC_ALL LC_TIME LC_MESSAGES
 # Set for the program alone: the shell need not have the locale installed.
+set +e
 env TZ="$zone" LANG=en_US.UTF-8 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch/run" \
-    "$program" "${launch[@]}" --automation "$scenario"
+    "$program" "${launch[@]}" --automation "$scenario" | tee "$scratch/steps"
+status=${PIPESTATUS[0]}
+set -e
+expected_failure=$(sed -n 's/^# Fails at: *//p' "$scenario" | head -n 1)
+if [ -z "$expected_failure" ]; then
+    [ "$status" -eq 0 ] || exit "$status"
+elif [ "$status" -ne 1 ] ||
+    [ "$(tail -n 1 "$scratch/steps" | sed -n 's/^automation: FAILED at line [0-9]*: //p')" != \
+        "$expected_failure" ]; then
+    echo "run-scenario: the run should have stopped at: $expected_failure" >&2
+    exit 1
+fi
 checks="${scenario%.scenario}.check.py"
 if [ -f "$checks" ]; then
     python3 "$checks" "$container"

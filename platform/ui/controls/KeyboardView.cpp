@@ -1,16 +1,29 @@
 #include "platform/ui/controls/KeyboardView.h"
 
 #include "platform/ui/controls/Keyboard.h"
-#include "platform/ui/controls/UserInteraction.h"
-
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace plat {
 
 KeyboardView::KeyboardView(QWidget* parent) : QWidget(parent) {
-    plat::setUserInteractionEnabled(this, false);
+    setObjectName(QStringLiteral("keyboard"));
+    // A touch on the keys must not move the focus off the input that edits.
+    setFocusPolicy(Qt::NoFocus);
     resize(Keyboard::frame().size());
+}
+
+void KeyboardView::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void KeyboardView::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void KeyboardView::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
 }
 
 QSize KeyboardView::sizeHint() const {

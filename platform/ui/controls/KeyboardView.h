@@ -5,8 +5,9 @@
 namespace plat {
 
 // A picture of the phone's keyboard for the device window to lay over the bottom of its screen
-// at Keyboard::frame() while Keyboard::shared().isShown(). It takes no touches: typing comes
-// from the real keyboard.
+// at Keyboard::frame() while Keyboard::shared().isShown(). Typing comes from the real keyboard;
+// a touch on the picture is the keyboard's own, as on the phone: it reaches nothing beneath it
+// and leaves the editing input editing.
 class KeyboardView : public QWidget {
     Q_OBJECT
 public:
@@ -15,6 +16,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
 } // namespace plat

@@ -6,6 +6,8 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/automation/DeviceVerbs.h"
 #include "platform/ui/automation/Runner.h"
+#include "platform/ui/controls/SyntheticInput.h"
+#include "platform/ui/controls/TextField.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -27,7 +29,18 @@ using namespace plat::automation;
 class DetailScreen : public plat::ViewController {
 public:
     int saves = 0;
+    int lowTaps = 0;
+    QPointer<plat::TextField> noteField;
+    QPointer<QPushButton> lowButton;
     void viewDidLoad() override {
+        // An input, and a button low enough for the keyboard to cover it while the input edits.
+        noteField = new plat::TextField(view());
+        noteField->setObjectName("noteField");
+        noteField->setGeometry(10, 50, 200, 30);
+        lowButton = new QPushButton("Low", view());
+        lowButton->setObjectName("lowButton");
+        lowButton->setGeometry(10, 330, 300, 40);
+        QObject::connect(lowButton, &QPushButton::clicked, [this] { ++lowTaps; });
         setTitle("SMS Details");
         auto* save = new QPushButton("Save", view());
         save->setObjectName("saveButton");
@@ -248,6 +261,37 @@ TEST_F(DeviceVerbsTest, ATapUnderTheBannerFailsUntilTheBannerIsTappedAway) {
 
     EXPECT_EQ(play("home\nkeep-alive\nopen\ntap left\n"), 0) << lastLine.toStdString();
     EXPECT_EQ(list->historyTaps, 2);
+}
+
+// While an input edits, the keyboard lies over the bottom of the screen and takes the touches
+// that land on it: a click there presses nothing beneath and the input goes on editing, and
+// `tap` refuses a control it covers. Once the keyboard goes, the same control takes the tap.
+TEST_F(DeviceVerbsTest, TheKeyboardTakesTheTouchesOnItAndATapOnACoveredControlFails) {
+    ASSERT_EQ(play("tap right\n"), 0) << lastLine.toStdString();
+    auto detail = list->pushed;
+    ASSERT_TRUE(detail && detail->noteField && detail->lowButton);
+    ASSERT_TRUE(plat::input::tap(detail->noteField));
+    settle();
+    ASSERT_TRUE(detail->noteField->isFirstResponder());
+    ASSERT_TRUE(device->keyboardArea()->isVisible());
+    ASSERT_TRUE(device->keyboardArea()->geometry().contains(
+        detail->lowButton->mapTo(device->screen(), detail->lowButton->rect().center())));
+
+    ASSERT_TRUE(plat::input::tap(detail->lowButton)); // a click where the button lies
+    settle();
+    EXPECT_EQ(detail->lowTaps, 0);
+    EXPECT_TRUE(detail->noteField->isFirstResponder());
+
+    EXPECT_EQ(play("tap lowButton\n"), 1);
+    EXPECT_TRUE(lastLine.contains("lowButton is covered by keyboard")) << lastLine.toStdString();
+    EXPECT_EQ(detail->lowTaps, 0);
+    EXPECT_TRUE(detail->noteField->isFirstResponder());
+
+    detail->noteField->resignFirstResponder();
+    settle();
+    ASSERT_FALSE(device->keyboardArea()->isVisible());
+    EXPECT_EQ(play("tap lowButton\n"), 0) << lastLine.toStdString();
+    EXPECT_EQ(detail->lowTaps, 1);
 }
 
 TEST_F(DeviceVerbsTest, TheNewestNotificationIsTheOneExpected) {

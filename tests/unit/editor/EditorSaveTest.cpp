@@ -270,3 +270,49 @@ TEST_F(EditorSave, TheRowReachesTheSaveAsItsIndex) {
         EXPECT_EQ(*after, list) << "row " << row << ": no other record changes";
     }
 }
+
+// Clearing the number and pressing Save while the field still edits (the button then shows),
+// in either mode: nothing is stored, the editor stays open and says why, and a number given
+// afterwards saves as usual.
+TEST_F(EditorSave, NoRecordWithoutANumberIsStoredInEitherMode) {
+    const plat::Value stored = rec("2027-04-02T09:45:00Z", "+1 555 0100", "Miller Anna", "hi");
+    struct Case {
+        const char* what;
+        bool addMode;
+        const char* typed; // what the number field holds at the save
+    };
+    for (const Case c :
+         {Case{"add mode, emptied", true, ""}, Case{"add mode, blanks", true, "  "},
+          Case{"show mode, emptied", false, ""}, Case{"show mode, blanks", false, " "}}) {
+        SCOPED_TRACE(c.what);
+        writePending({stored});
+        const QByteArray bytes = [&] {
+            QFile f(pendingFile());
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        auto editor = c.addMode ? composed("555", "text") : openShowEditor({stored}, 0);
+        changes->posts = 0;
+        ASSERT_TRUE(clearInto(editor->numberField, QString::fromUtf8(c.typed)));
+        ASSERT_TRUE(filled(editor->numberField).isEditing());
+        ASSERT_TRUE(tap(editor->saveButton));
+
+        QFile f(pendingFile());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), bytes) << "the pending list is not rewritten";
+        EXPECT_TRUE(editorOpen(editor));
+        EXPECT_EQ(changes->posts, 0);
+        EXPECT_FALSE(filled(editor->saveErrorlb).isHidden());
+        EXPECT_EQ(filled(editor->saveErrorlb).text(),
+                  "No recipient: enter a number or pick a contact.");
+
+        ASSERT_TRUE(clearInto(editor->numberField, "0170 42"));
+        editor->dismiskeybd();
+        ASSERT_TRUE(tap(editor->saveButton));
+        EXPECT_EQ(top(), root);
+        auto after = readPending();
+        ASSERT_TRUE(after && !after->empty());
+        EXPECT_EQ(messages::recordString(after->back(), messages::kNumber), "0170 42");
+        EXPECT_EQ(after->size(), c.addMode ? 2u : 1u);
+    }
+}
