@@ -9,8 +9,8 @@ using namespace addSMSVcValues;
 namespace {
 
 // The name the editor shows and stores for a person: "last first", or the one name the person
-// has. A person known by neither (a company, say) goes by the organisation's name, else by the
-// name the address book shows for them; empty when there is none of these.
+// has. A person known by neither goes by the name the address book shows for them: the full
+// name, else (a company, say) the organisation's name; empty when there is none of these.
 QString recipientName(const plat::ABRecordRef& person) {
     const QString last = plat::ABRecordCopyValue(person, plat::kABPersonLastNameProperty).string();
     const QString first =
@@ -21,10 +21,6 @@ QString recipientName(const plat::ABRecordRef& person) {
         return plat::format("%@", first);
     if (!last.isEmpty())
         return plat::format("%@", last);
-    const QString organization =
-        plat::ABRecordCopyValue(person, plat::kABPersonOrganizationProperty).string();
-    if (!organization.isEmpty())
-        return organization;
     return plat::ABRecordCopyCompositeName(person);
 }
 

@@ -184,21 +184,27 @@ std::vector<ContentLine> splitContentLines(const QByteArray& input, QStringList&
         PhysicalLine logical = lines[i++];
         if (logical.text.trimmed().isEmpty())
             continue;
+        auto folded = [&lines](std::size_t at) {
+            return at < lines.size() && !lines[at].text.isEmpty() &&
+                   (lines[at].text[0] == ' ' || lines[at].text[0] == '\t');
+        };
         for (;;) {
-            if (i < lines.size() && !lines[i].text.isEmpty() &&
-                (lines[i].text[0] == ' ' || lines[i].text[0] == '\t')) {
-                logical.text += lines[i++].text.mid(1);
-                continue;
-            }
             // A soft line break of QUOTED-PRINTABLE: "=" at the end, the value goes on below.
+            // The "=" goes first, also when the line below is folded as well (its one space
+            // or tab then goes too), or it would stay in the value.
             if (i < lines.size() && logical.text.endsWith('=')) {
                 ContentLine probe;
                 QString ignored;
                 if (parseLine(logical, probe, ignored) && probe.isQuotedPrintable()) {
                     logical.text.chop(1);
-                    logical.text += lines[i++].text;
+                    logical.text += lines[i].text.mid(folded(i) ? 1 : 0);
+                    ++i;
                     continue;
                 }
+            }
+            if (folded(i)) {
+                logical.text += lines[i++].text.mid(1);
+                continue;
             }
             break;
         }

@@ -33,7 +33,8 @@ struct ContentLine {
 
 // Splits a whole file into content lines: CRLF, LF or CR line ends; a line that starts with a
 // space or tab continues the one before (that one character removed); a QUOTED-PRINTABLE value
-// that ends in "=" goes on in the next line. A UTF-8 byte-order mark is dropped and UTF-16 text
+// that ends in "=" goes on in the next line, the "=" removed (and the space or tab too when that
+// line is folded as well). A UTF-8 byte-order mark is dropped and UTF-16 text
 // (with a byte-order mark) is taken as UTF-8 from then on. Blank lines are skipped; a line with
 // no colon or no name is reported in errors ("line N: ...") and skipped.
 std::vector<ContentLine> splitContentLines(const QByteArray& bytes, QStringList& errors);

@@ -57,6 +57,13 @@ std::vector<Case> cases() {
            "Éloïse",
            "",
            {{"+33 6 12 34 56 78", "mobile"}, {"(01) 23-45", "work"}}}}},
+        {"2.1 QUOTED-PRINTABLE soft line breaks followed by folded lines",
+         "BEGIN:VCARD\r\nVERSION:2.1\r\n"
+         "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C3=89lo=C3=AF=\r\n se;Ren=C3=A9;;;\r\n"
+         "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Ren=C3=A9 =\r\n =C3=89lo=C3=AFse\r\n"
+         "ORG;ENCODING=QUOTED-PRINTABLE:Caf=\r\n\t=C3=A9 =\r\n=\r\n Co\r\n"
+         "TEL;CELL:+33 6\r\nEND:VCARD\r\n",
+         {{"René Éloïse", "René", "Éloïse", "Café Co", {{"+33 6", "mobile"}}}}},
         {"2.1 in Latin-1 with a bare QUOTED-PRINTABLE parameter",
          "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=ISO-8859-1;QUOTED-PRINTABLE:M=FCller;J=FCrgen\r\n"
          "TEL;HOME:555\r\nEND:VCARD\r\n",

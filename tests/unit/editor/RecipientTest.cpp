@@ -110,9 +110,11 @@ TEST_F(Recipient, TheNameComesLastNameFirstOrFromWhatThePersonHas) {
         {"Anna Miller", "+49 (170) 123-4567", "Miller Anna", "Miller Anna"},
         {"Bo", "555-0101", "Bo", "Bo"},
         {"Okafor", "555-0102", "Okafor", "Okafor"},
-        // Neither first nor last name: the organisation, else the name the book shows.
-        {"Acme Plumbing", "555-0103", "Acme Plumbing Ltd.", "Acme Plumbing Ltd."},
+        // Neither first nor last name: the full name, also before an organisation, and the
+        // organisation only where there is no full name either.
+        {"Acme Plumbing", "555-0103", "Acme Plumbing", "Acme Plumbing"},
         {"The Doctor", "555-0104", "The Doctor", "The Doctor"},
+        {"Mercy Hospital", "555-0106", "Mercy Hospital", "Mercy Hospital"},
         // No name of any kind: the number itself, and no name in the record.
         {"555-0105", "555-0105", "555-0105", ""},
     };
