@@ -13,6 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/automation/PlatformClasses.h"
 #include "platform/ui/controls/ViewAnimation.h"
 #include "platform/ui/table/TableView.h"
 #include "platform/ui/table/TableViewController.h"
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
         qputenv("VELLORO_SMS_RESOURCES", VELLORO_RESOURCES_DIR);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velloro-sms"));
+    plat::registerPlatformClasses();
 
     benchmark::Initialize(&argc, argv);
     int status = 0;

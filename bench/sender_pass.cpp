@@ -11,6 +11,7 @@
 //
 //     bench_sender_pass [Google Benchmark options]
 
+#include "app/ApplicationPassHost.h"
 #include "messages/ListFiles.h"
 #include "messages/MessageRecord.h"
 #include "messages/SenderPass.h"
@@ -162,6 +163,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("velloro-sms"));
     // The lines are still made and kept; only their echo, thousands of records long, is left out.
     plat::setLogEchoesToStandardError(false);
+    installApplicationPassHost(); // each send presents its notification, as in the program
     benchmark::Initialize(&argc, argv);
 
     QTemporaryDir container;

@@ -18,12 +18,17 @@ function(velloro_library name)
     endif()
 endfunction()
 
-# One GoogleTest executable per test folder: every .cpp in it.
+# One GoogleTest executable per test folder: every .cpp in it. PROGRAM: the tests start the
+# application's code as main does (tests/support/program/ProgramSetup.cpp).
 function(velloro_test name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "PROGRAM" "" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     if(NOT sources)
         return()
+    endif()
+    if(ARG_PROGRAM)
+        list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/support/program/ProgramSetup.cpp)
+        list(APPEND ARG_DEPS velloro_app)
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE test_support ${ARG_DEPS} GTest::gtest GTest::gmock)

@@ -2,11 +2,11 @@
 
 #include "messages/ListFiles.h"
 #include "messages/MessageRecord.h"
+#include "messages/PassHost.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/telephony/MessageCenter.h"
-#include "platform/ui/Application.h"
 
 #include <mutex>
 #include <optional>
@@ -48,12 +48,8 @@ void SenderPass::sendRecord(const plat::Value& record) {
 }
 
 void SenderPass::presentNotification(const QString& body) {
-    plat::LocalNotification notification;
-    notification.alertBody = body;
-    notification.alertAction = plat::localized("View Details");
-    notification.soundName = plat::UILocalNotificationDefaultSoundName;
-    notification.applicationIconBadgeNumber = -1;
-    plat::Application::sharedApplication().presentLocalNotificationNow(notification);
+    if (PassHost* host = passHost())
+        host->presentNotification(body);
 }
 
 QString SenderPass::sentToBody(const plat::Value& record) {
@@ -136,7 +132,7 @@ PassResult SenderPass::run(const QString& pendingPath, const QString& historyPat
     indexList.reserve(sentPositions.size());
     for (std::size_t position : sentPositions)
         indexList.emplace_back(static_cast<int>(position));
-    plat::NSLog("%f", plat::Application::sharedApplication().backgroundTimeRemaining());
+    plat::NSLog("%f", passHost() ? passHost()->backgroundTimeRemaining() : 0.0);
     plat::NSLog(options.commitFormat, orNone(pending), orNone(history), indexList);
     return result;
 }

@@ -53,8 +53,8 @@ public:
     // the shared message centre. The result is not examined: the centre logs a failure.
     static void sendRecord(const plat::Value& record);
 
-    // A local notification presented at once: the body, the localized "View Details" as its
-    // action, the default sound and the badge number -1.
+    // A local notification presented at once through the application (PassHost.h): the body,
+    // the localized "View Details" as its action, the default sound and the badge number -1.
     static void presentNotification(const QString& body);
 
     // "A SMS is sent to:" localized, one space, the record's number.

@@ -1,5 +1,5 @@
 // The editor's recipient from the address book.
-#include "platform/contacts/PeoplePickerNavigationController.h"
+#include "platform/contacts/picker/PeoplePickerNavigationController.h"
 #include "platform/foundation/Log.h"
 #include "screens/addSMSVc.h"
 #include "screens/addSMSVcValues.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/contacts/PeoplePickerDelegate.h"
+#include "platform/contacts/picker/PeoplePickerDelegate.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/ViewController.h"

@@ -3,7 +3,6 @@
 #include "platform/contacts/VCardReader.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/device/LaunchOptions.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -39,8 +38,6 @@ QString AddressBook::contactsFile() {
         if (!settings().file.isEmpty())
             return settings().file;
     }
-    if (const QString& option = device::launchOptions().contacts; !option.isEmpty())
-        return option;
     return stringByAppendingPathComponent(Container::subdirectory(QStringLiteral("Contacts")),
                                           QStringLiteral("contacts.vcf"));
 }

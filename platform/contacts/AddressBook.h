@@ -16,7 +16,8 @@ namespace plat {
 // the rest of the file still read.
 class AddressBook {
 public:
-    // Overrides --contacts (as the device read it); empty goes back to it, or the default.
+    // The file to read (the launch passes --contacts down here); empty: the default,
+    // <container>/Contacts/contacts.vcf.
     static void setContactsFile(const QString& path);
     // The file the next load reads.
     static QString contactsFile();

@@ -78,7 +78,6 @@ InterfaceObjects loadMainInterface() {
 }
 
 int applicationMain(int argc, char** argv) {
-    registerPlatformClasses();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

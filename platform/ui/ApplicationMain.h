@@ -20,8 +20,8 @@ namespace plat {
 //     AfterLaunch hooks (the device window, automation);
 //  5. runs the event loop on the main thread until the application quits (Quit, SIGTERM,
 //     SIGINT: will terminate, then exit). Returns the exit status.
-// Hooks are added by registration functions called from registerPlatformClasses(), which
-// applicationMain runs first.
+// Hooks are added by registration functions the program calls first (the platform's in
+// registerPlatformClasses(), platform/ui/automation/PlatformClasses.h).
 int applicationMain(int argc, char** argv);
 
 // Step 3 on its own: loads the main interface file that Info.plist names, with the application

@@ -20,9 +20,10 @@ namespace plat {
 // the object and keeps the placeholder out of every view.
 //
 // Registration is explicit, so that nothing depends on which object files the linker keeps:
-// the platform's classes in registerPlatformClasses() (platform/ui/PlatformClasses.cpp, one line
-// per area calling that area's own registration function), the application's in its own
-// function called by main. The loader runs registerPlatformClasses() once before its first load.
+// the platform's classes in registerPlatformClasses() (platform/ui/automation/PlatformClasses.h,
+// one line per area calling that area's own registration function), the application's in its
+// own function; main calls both. The loader registers this folder's own classes
+// (registerCoreClasses) once before its first load.
 class ClassRegistry {
 public:
     using WidgetFactory = std::function<QWidget*(QWidget* parent)>;
@@ -58,7 +59,7 @@ private:
     std::vector<Entry> m_entries;
 };
 
-// The platform's classes; safe to call more than once.
-void registerPlatformClasses();
+// "View", "Window", "ViewController", "NavigationController"; safe to call more than once.
+void registerCoreClasses();
 
 } // namespace plat

@@ -285,7 +285,7 @@ struct Loaded {
 };
 
 Loaded loadTree(const QString& path, InterfaceOwner* owner, std::unique_ptr<Binder>& binder) {
-    registerPlatformClasses();
+    registerCoreClasses();
     Loaded result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

@@ -1,17 +1,14 @@
-#include "platform/contacts/PeoplePickerNavigationController.h"
+#include "platform/contacts/picker/PeoplePickerNavigationController.h"
 
-#include "platform/contacts/PeoplePickerScreens.h"
-#include "platform/contacts/PickerRow.h"
+#include "platform/contacts/picker/PeoplePickerScreens.h"
+#include "platform/contacts/picker/PickerRow.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/automation/VerbRegistry.h"
 
 #include <QCollator>
 #include <QLocale>
 
 #include <algorithm>
-
-PLAT_AUTOMATION_USE_VERBS(contacts)
 
 namespace plat {
 namespace {

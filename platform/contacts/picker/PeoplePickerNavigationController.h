@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/contacts/AddressBook.h"
-#include "platform/contacts/PeoplePickerDelegate.h"
+#include "platform/contacts/picker/PeoplePickerDelegate.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/NavigationController.h"
 

@@ -1,7 +1,7 @@
-#include "platform/contacts/PeoplePickerScreens.h"
+#include "platform/contacts/picker/PeoplePickerScreens.h"
 
-#include "platform/contacts/PeoplePickerNavigationController.h"
-#include "platform/contacts/PickerRow.h"
+#include "platform/contacts/picker/PeoplePickerNavigationController.h"
+#include "platform/contacts/picker/PickerRow.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Geometry.h"

@@ -1,4 +1,4 @@
-#include "platform/contacts/PickerRow.h"
+#include "platform/contacts/picker/PickerRow.h"
 
 #include <QPainter>
 

@@ -1,7 +1,8 @@
+#include "platform/ui/automation/AreaVerbs.h"
+
 #include "platform/ui/automation/Lookup.h"
 #include "platform/ui/automation/VerbRegistry.h"
 #include "platform/ui/controls/Button.h"
-#include "platform/ui/controls/ControlClasses.h"
 #include "platform/ui/controls/DatePicker.h"
 #include "platform/ui/controls/Responder.h"
 #include "platform/ui/controls/SyntheticInput.h"

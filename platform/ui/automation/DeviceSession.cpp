@@ -1,5 +1,6 @@
-#include "platform/ui/device/DeviceSession.h"
+#include "platform/ui/automation/DeviceSession.h"
 
+#include "platform/contacts/AddressBook.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Application.h"
@@ -86,6 +87,8 @@ int beforeQt(const QStringList& arguments) {
     setLaunchOptions(line.options);
     if (!line.options.container.isEmpty())
         Container::setPath(line.options.container);
+    if (!line.options.contacts.isEmpty())
+        AddressBook::setContactsFile(line.options.contacts);
 
     const bool automation = !line.options.automation.isEmpty();
     if (automation) {

@@ -1,6 +1,8 @@
-#include "platform/contacts/PeoplePickerNavigationController.h"
-#include "platform/contacts/PeoplePickerScreens.h"
-#include "platform/contacts/PickerRow.h"
+#include "platform/ui/automation/AreaVerbs.h"
+
+#include "platform/contacts/picker/PeoplePickerNavigationController.h"
+#include "platform/contacts/picker/PeoplePickerScreens.h"
+#include "platform/contacts/picker/PickerRow.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/automation/Lookup.h"
@@ -82,7 +84,7 @@ StepResult cancelPicker(const Step&) {
 
 } // namespace
 
-PLAT_AUTOMATION_VERBS(contacts) {
+void plat::registerPickerVerbs() {
     registerVerb(QStringLiteral("pick-contact"), QStringLiteral("PERSON NUMBER"), pickContact);
     registerVerb(QStringLiteral("cancel-picker"), QString(), cancelPicker);
 }

@@ -1,7 +1,8 @@
+#include "platform/ui/automation/AreaVerbs.h"
+
 #include "platform/ui/automation/Lookup.h"
 #include "platform/ui/automation/VerbRegistry.h"
 #include "platform/ui/controls/SyntheticInput.h"
-#include "platform/ui/table/TableClasses.h"
 #include "platform/ui/table/TableView.h"
 
 namespace plat {

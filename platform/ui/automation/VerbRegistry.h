@@ -11,11 +11,10 @@
 // platform/ui/automation/DeviceVerbs.cpp; every other area registers the verbs of its controls
 // the same way.
 //
-// Registering a verb set: one function per area, called once at start-up before the script is
-// checked: from the area's registration function, which registerPlatformClasses() runs
-// (platform/ui/PlatformClasses.cpp, platform/ui/ClassRegistry.h), or, for a library outside
-// plat_ui, from the program's own registration. For example
-// platform/ui/controls/ControlVerbs.cpp:
+// Registering a verb set: one function per area, beside the runner in this folder, called once
+// at start-up before the script is checked by registerPlatformClasses()
+// (platform/ui/automation/PlatformClasses.cpp), or, for a library outside the platform, from
+// the program's own registration. For example platform/ui/automation/ControlVerbs.cpp:
 //
 //     #include "platform/ui/automation/Lookup.h"
 //     #include "platform/ui/automation/VerbRegistry.h"
@@ -43,11 +42,6 @@
 // test true, timers that came due fired) before the next step, so there is no waiting inside
 // handlers. An expectation that does not hold returns StepResult::fail with what was seen
 // ("the title is \"History\", not \"Sending List\""): the runner prints it and exits 1.
-//
-// PLAT_AUTOMATION_VERBS(set) { ... } is the other way: the block runs at static
-// initialisation. The linker leaves out an object file of a static library that nothing refers
-// to, so such a set must sit in a .cpp the program links anyway, or be named from one with
-// PLAT_AUTOMATION_USE_VERBS(set).
 
 namespace plat::automation {
 
@@ -99,29 +93,4 @@ void registerBusyTest(const QString& name, BusyTest busy);
 // True when any registered busy test says so (the runner and tests).
 bool anyBusy(QString* who = nullptr);
 
-namespace detail {
-struct Registrar {
-    explicit Registrar(void (*registerAll)()) { registerAll(); }
-};
-} // namespace detail
-
 } // namespace plat::automation
-
-// clang-format off
-// Defines a verb set: the block runs once at start-up and calls registerVerb.
-#define PLAT_AUTOMATION_VERBS(set)                                                                 \
-    void platAutomationVerbs_##set();                                                              \
-    namespace {                                                                                    \
-    const ::plat::automation::detail::Registrar                                                    \
-        platAutomationRegistrar_##set(&platAutomationVerbs_##set);                                 \
-    }                                                                                              \
-    void platAutomationVerbs_##set()
-
-// Forces a verb set into the program from a file that is linked anyway.
-#define PLAT_AUTOMATION_USE_VERBS(set)                                                             \
-    void platAutomationVerbs_##set();                                                              \
-    namespace {                                                                                    \
-    [[maybe_unused, gnu::used]] void (*const platAutomationUse_##set)() =                          \
-        &platAutomationVerbs_##set;                                                                \
-    }
-// clang-format on

@@ -18,7 +18,6 @@ void registerControlClasses() {
     registry.registerWidgetClass<TextView>(QStringLiteral("TextView"));
     registry.registerWidgetClass<DatePicker>(QStringLiteral("DatePicker"));
     registry.registerWidgetClass<ImageView>(QStringLiteral("ImageView"));
-    registerControlVerbs();
 }
 
 } // namespace plat

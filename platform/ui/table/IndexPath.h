@@ -8,7 +8,6 @@ struct IndexPath {
     int row = 0;
     static IndexPath indexPathForRow(int row, int section) { return IndexPath{section, row}; }
     friend bool operator==(const IndexPath&, const IndexPath&) = default;
-    friend auto operator<=>(const IndexPath&, const IndexPath&) = default;
 };
 
 } // namespace plat

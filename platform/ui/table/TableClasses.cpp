@@ -12,7 +12,6 @@ void registerTableClasses() {
     registry.registerWidgetClass<TableView>(QStringLiteral("TableView"));
     registry.registerWidgetClass<TableViewCell>(QStringLiteral("TableViewCell"));
     registry.registerObjectClass<TableViewController>(QStringLiteral("TableViewController"));
-    registerTableVerbs();
 }
 
 } // namespace plat

@@ -1,6 +1,8 @@
 #include "platform/contacts/AddressBook.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/ApplicationMain.h"
+#include "platform/ui/automation/DeviceSession.h"
 #include "platform/ui/device/LaunchOptions.h"
 #include "tests/support/Fixtures.h"
 #include "tests/unit/contacts/Printers.h"
@@ -63,12 +65,12 @@ TEST_F(AddressBookTest, TheContactsOptionNamesAnotherFile) {
 
 TEST_F(AddressBookTest, TheCommandLinesContactsFileIsTheOneRead) {
     const QString other = write(containerPath() + "/given.vcf", kThreePeople);
-    device::LaunchOptions options;
-    options.contacts = other;
-    device::setLaunchOptions(options);
+    device::registerDevice();
+    EXPECT_EQ(runLaunchHooks(LaunchPhase::BeforeQt, {"velloro-sms", "--contacts", other}), -1);
     EXPECT_EQ(AddressBook::contactsFile(), other);
     EXPECT_EQ(AddressBook::load()->count(), 3);
     device::setLaunchOptions(device::LaunchOptions());
+    AddressBook::setContactsFile(QString());
     EXPECT_EQ(AddressBook::contactsFile(), containerPath() + "/Contacts/contacts.vcf");
 }
 

@@ -1,10 +1,11 @@
-#include "platform/contacts/PeoplePickerNavigationController.h"
-#include "platform/contacts/PeoplePickerScreens.h"
-#include "platform/contacts/PickerRow.h"
+#include "platform/contacts/picker/PeoplePickerNavigationController.h"
+#include "platform/contacts/picker/PeoplePickerScreens.h"
+#include "platform/contacts/picker/PickerRow.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/automation/AreaVerbs.h"
 #include "platform/ui/automation/VerbRegistry.h"
 #include "tests/support/Fixtures.h"
 #include "tests/unit/contacts/Printers.h"
@@ -291,6 +292,7 @@ TEST_F(PeoplePickerTest, AnEmptyBookSaysSo) {
 }
 
 automation::StepResult runStep(const QString& verb, const QStringList& args) {
+    registerPickerVerbs();
     const automation::Verb* v = automation::findVerb(verb);
     EXPECT_NE(v, nullptr) << verb.toStdString();
     if (!v)

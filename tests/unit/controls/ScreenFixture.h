@@ -5,6 +5,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/automation/PlatformClasses.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/Window.h"
