@@ -1,7 +1,10 @@
 #include "platform/foundation/PropertyList.h"
 
+#include "platform/foundation/CivilTime.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/PropertyListLimits.h"
+#include "platform/foundation/XmlPrinter.h"
 
 #include <QFile>
 
@@ -22,115 +25,15 @@ namespace {
 // libplist counts dates from 2001-01-01T00:00:00Z.
 constexpr double kEpochOffset = 978307200.0;
 
-// Nesting deeper than this is no list the application wrote; refusing it keeps the
-// conversion's recursion bounded whatever a file holds.
-constexpr int kMaxDepth = 256;
+constexpr int kMaxDepth = kMaxPropertyListDepth;
 
 struct PlistFree {
     void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
 };
 using Node = std::unique_ptr<void, PlistFree>;
 
-// ---- dates as ISO 8601 text, for the instants libplist's 32-bit interface cannot carry ----
-
-std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-void civilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2);
-}
-
-// Dates are written and read in the years 1 to 9999, the years ISO 8601 writes in four digits
-// and every reader of the format takes; libplist itself misreads other years.
-constexpr std::int64_t kFirstYear = 1, kLastYear = 9999;
-
-std::optional<QByteArray> isoText(double unixSeconds) {
-    if (!(std::abs(unixSeconds) < 1e15))
-        return std::nullopt;
-    const auto whole = static_cast<std::int64_t>(std::floor(unixSeconds));
-    std::int64_t days = whole / 86400;
-    std::int64_t rest = whole % 86400;
-    if (rest < 0) {
-        rest += 86400;
-        --days;
-    }
-    std::int64_t year = 0;
-    unsigned month = 0, day = 0;
-    civilFromDays(days, year, month, day);
-    if (year < kFirstYear || year > kLastYear)
-        return std::nullopt;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02uT%02lld:%02lld:%02lldZ",
-                  static_cast<long long>(year), month, day, static_cast<long long>(rest / 3600),
-                  static_cast<long long>(rest % 3600 / 60), static_cast<long long>(rest % 60));
-    return QByteArray(buffer);
-}
-
-// "YYYY-MM-DDTHH:MM:SS[.fff]Z" (the year in one to four digits, as libplist writes it):
-// whole seconds; a fraction is dropped. None outside the years written.
 std::optional<double> parseIsoText(const QByteArray& text) {
-    const QByteArray t = text.trimmed();
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < t.size() && t[i] == '-') {
-        negative = true;
-        ++i;
-    }
-    auto number = [&](int minDigits, int maxDigits, std::int64_t& out) {
-        int digits = 0;
-        out = 0;
-        while (i < t.size() && t[i] >= '0' && t[i] <= '9' && digits < maxDigits) {
-            out = out * 10 + (t[i] - '0');
-            ++i;
-            ++digits;
-        }
-        return digits >= minDigits;
-    };
-    auto expect = [&](char c) {
-        if (i < t.size() && t[i] == c) {
-            ++i;
-            return true;
-        }
-        return false;
-    };
-    std::int64_t year, month, day, hour, minute, second;
-    if (!number(1, 4, year) || !expect('-') || !number(2, 2, month) || !expect('-') ||
-        !number(2, 2, day) || !expect('T') || !number(2, 2, hour) || !expect(':') ||
-        !number(2, 2, minute) || !expect(':') || !number(2, 2, second))
-        return std::nullopt;
-    if (expect('.')) {
-        std::int64_t ignored;
-        if (!number(1, 18, ignored))
-            return std::nullopt;
-    }
-    if (!expect('Z') || i != t.size())
-        return std::nullopt;
-    if (negative || year < kFirstYear || year > kLastYear)
-        return std::nullopt;
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    static constexpr int kDaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12 || day < 1 ||
-        day > kDaysInMonth[month - 1] + (month == 2 && leap ? 1 : 0) || hour > 23 || minute > 59 ||
-        second > 60)
-        return std::nullopt;
-    const std::int64_t days =
-        daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
-    return static_cast<double>(days) * 86400.0 +
-           static_cast<double>(hour * 3600 + minute * 60 + second);
+    return parseIsoDate(text.constData(), text.constData() + text.size());
 }
 
 // libplist takes any text in a date element for some instant, never for an error: "yesterday"
@@ -448,152 +351,17 @@ std::optional<Value> toValue(plist_t node, int depth) {
     }
 }
 
-// ---- Value to libplist ----
-
-// What libplist cannot be trusted to write as XML 1.0 (and Python's reader refuses) is
-// settled here: characters XML cannot hold become U+FFFD; instants outside libplist's 32-bit
-// date interface travel as marked strings that toXml turns into <date> elements afterwards.
-struct Encoder {
-    std::vector<QByteArray> farDates;
-    bool replacedCharacters = false;
-    QString failure;
-
-    static bool xmlAllows(char32_t c) {
-        return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
-               (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
-    }
-
-    QByteArray utf8(const QString& text) {
-        // Nearly every text is held by XML as it is, which its UTF-16 units alone show; only one
-        // with a control character, a surrogate, U+FFFE or U+FFFF is looked at by character.
-        bool plain = true;
-        for (const QChar unit : text) {
-            const char16_t u = unit.unicode();
-            if (u < 0x20 ? u != 0x9 && u != 0xA && u != 0xD
-                         : (u >= 0xD800 && u <= 0xDFFF) || u >= 0xFFFE) {
-                plain = false;
-                break;
-            }
-        }
-        if (plain)
-            return text.toUtf8();
-        bool clean = true;
-        for (char32_t c : text.toUcs4())
-            if (!xmlAllows(c)) {
-                clean = false;
-                break;
-            }
-        if (clean)
-            return text.toUtf8();
-        replacedCharacters = true;
-        std::u32string out;
-        for (char32_t c : text.toUcs4())
-            out.push_back(xmlAllows(c) ? c : U'\uFFFD');
-        return QString::fromUcs4(out.data(), static_cast<qsizetype>(out.size())).toUtf8();
-    }
-
-    plist_t date(const Date& date) {
-        if (!date.isValid()) {
-            failure = QStringLiteral("a date that is not a number cannot be written");
-            return nullptr;
-        }
-        const double whole = std::floor(date.unixSeconds()); // fractions are dropped
-        // libplist's 32-bit seconds reach from December 1932 to January 2069, years all written.
-        const double sinceEpoch = whole - kEpochOffset;
-        if (sinceEpoch > std::numeric_limits<int32_t>::min() &&
-            sinceEpoch < std::numeric_limits<int32_t>::max())
-            return plist_new_date(static_cast<int32_t>(sinceEpoch), 0);
-        const std::optional<QByteArray> text = isoText(whole);
-        if (!text) {
-            failure = QStringLiteral("a date outside the years 1 to 9999 cannot be written");
-            return nullptr;
-        }
-        farDates.push_back(*text);
-        const QByteArray marker = "\x01" + QByteArray::number(farDates.size() - 1) + "\x01";
-        return plist_new_string(marker.constData());
-    }
-
-    plist_t array(const Array& items, int depth) {
-        Node out(plist_new_array());
-        for (const Value& item : items) {
-            plist_t child = node(item, depth + 1);
-            if (!child)
-                return nullptr;
-            plist_array_append_item(static_cast<plist_t>(out.get()), child);
-        }
-        return static_cast<plist_t>(out.release());
-    }
-
-    plist_t node(const Value& value, int depth) {
-        if (depth > kMaxDepth) {
-            failure = QStringLiteral("a list nested too deeply to be written");
-            return nullptr;
-        }
-        const auto& v = value.storage();
-        if (const bool* b = std::get_if<bool>(&v))
-            return plist_new_bool(*b ? 1 : 0);
-        if (const std::int64_t* i = std::get_if<std::int64_t>(&v))
-            return plist_new_uint(static_cast<uint64_t>(*i));
-        if (const double* d = std::get_if<double>(&v))
-            return plist_new_real(*d);
-        if (const QString* s = std::get_if<QString>(&v))
-            return plist_new_string(utf8(*s).constData());
-        if (const Date* d = std::get_if<Date>(&v))
-            return date(*d);
-        if (const QByteArray* data = std::get_if<QByteArray>(&v))
-            return plist_new_data(data->constData(), static_cast<uint64_t>(data->size()));
-        if (const Array* items = std::get_if<Array>(&v))
-            return array(*items, depth);
-        if (const Dictionary* dictionary = std::get_if<Dictionary>(&v)) {
-            Node out(plist_new_dict());
-            for (const auto& [key, item] : *dictionary) {
-                plist_t child = node(item, depth + 1);
-                if (!child)
-                    return nullptr;
-                plist_dict_set_item(static_cast<plist_t>(out.get()), utf8(key).constData(), child);
-            }
-            return static_cast<plist_t>(out.release());
-        }
-        failure = QStringLiteral("an empty value cannot be written");
-        return nullptr;
-    }
-};
-
-// The marks an Encoder left, and carriage returns, which an XML reader would turn into line
-// feeds unless they are written as references.
-QByteArray finishXml(QByteArray xml, const std::vector<QByteArray>& farDates) {
-    if (xml.contains('\r')) // a scan for one byte; the replace searches much slower
-        xml.replace("\r", "&#13;");
-    for (std::size_t i = 0; i < farDates.size(); ++i) {
-        const QByteArray marker =
-            "<string>\x01" + QByteArray::number(static_cast<qulonglong>(i)) + "\x01</string>";
-        xml.replace(marker, "<date>" + farDates[i] + "</date>");
-    }
-    return xml;
-}
-
-// The XML of the tree that build makes with an encoder; empty, with the reason in the log, when
-// it cannot be made.
-template <typename Build> QByteArray encodeXml(Build build) {
-    Encoder encoder;
-    Node node(build(encoder));
-    if (!node) {
-        logError(QStringLiteral("cannot encode a property list: %1").arg(encoder.failure));
+// The XML of the value as the printer makes it; empty, with the reason in the log, when it
+// cannot be made.
+QByteArray logged(XmlPrinter::Result result) {
+    if (!result.failure.isEmpty()) {
+        logError(QStringLiteral("cannot encode a property list: %1").arg(result.failure));
         return QByteArray();
     }
-    if (encoder.replacedCharacters)
+    if (result.replacedCharacters)
         logError(QStringLiteral("a property list held characters XML cannot hold; they were "
                                 "written as U+FFFD"));
-    char* xml = nullptr;
-    uint32_t length = 0;
-    plist_to_xml(static_cast<plist_t>(node.get()), &xml, &length);
-    if (!xml) {
-        logError(QStringLiteral("cannot encode a property list"));
-        return QByteArray();
-    }
-    QByteArray bytes(xml, static_cast<qsizetype>(length));
-    plist_to_xml_free(xml);
-    return finishXml(std::move(bytes), encoder.farDates);
+    return std::move(result.xml);
 }
 
 bool writeXml(const QByteArray& xml, const QString& path) {
@@ -607,7 +375,7 @@ bool writeXml(const QByteArray& xml, const QString& path) {
 } // namespace
 
 QByteArray PropertyList::toXml(const Value& root) {
-    return encodeXml([&root](Encoder& encoder) { return encoder.node(root, 0); });
+    return logged(XmlPrinter::print(root));
 }
 
 std::optional<Value> PropertyList::fromData(const QByteArray& bytes) {
@@ -656,7 +424,7 @@ bool PropertyList::writeFile(const Value& root, const QString& path) {
 }
 
 bool PropertyList::writeFile(const Array& root, const QString& path) {
-    return writeXml(encodeXml([&root](Encoder& encoder) { return encoder.array(root, 0); }), path);
+    return writeXml(logged(XmlPrinter::print(root)), path);
 }
 
 } // namespace plat

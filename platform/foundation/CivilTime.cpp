@@ -1,0 +1,140 @@
+#include "platform/foundation/CivilTime.h"
+
+#include <cmath>
+
+namespace plat {
+namespace {
+
+// Days since 1970-01-01 of a proleptic Gregorian date, and back (Howard Hinnant's algorithms).
+std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const auto yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+void civilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
+    z += 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const auto doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2);
+}
+
+bool isAsciiSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+void twoDigits(unsigned value, char* out) {
+    out[0] = char('0' + value / 10);
+    out[1] = char('0' + value % 10);
+}
+
+} // namespace
+
+std::optional<CivilTime> CivilTime::fromUnixSeconds(double unixSeconds) {
+    return CivilCalendar().civilTime(unixSeconds);
+}
+
+std::optional<CivilTime> CivilCalendar::civilTime(double unixSeconds) {
+    if (!(std::abs(unixSeconds) < 1e15)) // also NaN
+        return std::nullopt;
+    const auto whole = static_cast<std::int64_t>(std::floor(unixSeconds));
+    std::int64_t days = whole / 86400;
+    std::int64_t rest = whole % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --days;
+    }
+    if (days != m_days) {
+        civilFromDays(days, m_date.year, m_date.month, m_date.day);
+        m_days = days;
+    }
+    CivilTime t = m_date;
+    const auto secondOfDay = static_cast<unsigned>(rest);
+    t.hour = secondOfDay / 3600;
+    t.minute = secondOfDay % 3600 / 60;
+    t.second = secondOfDay % 60;
+    return t;
+}
+
+std::optional<double> CivilTime::toUnixSeconds() const {
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    static constexpr unsigned kDaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1 ||
+        day > kDaysInMonth[month - 1] + (month == 2 && leap ? 1 : 0) || hour > 23 || minute > 59 ||
+        second > 60)
+        return std::nullopt;
+    const std::int64_t days = daysFromCivil(year, month, day);
+    return static_cast<double>(days) * 86400.0 +
+           static_cast<double>(hour * 3600 + minute * 60 + second);
+}
+
+void writeIsoDate(const CivilTime& time, char* out) {
+    const auto year = static_cast<unsigned>(time.year);
+    twoDigits(year / 100, out);
+    twoDigits(year % 100, out + 2);
+    out[4] = '-';
+    twoDigits(time.month, out + 5);
+    out[7] = '-';
+    twoDigits(time.day, out + 8);
+    out[10] = 'T';
+    twoDigits(time.hour, out + 11);
+    out[13] = ':';
+    twoDigits(time.minute, out + 14);
+    out[16] = ':';
+    twoDigits(time.second, out + 17);
+    out[19] = 'Z';
+}
+
+std::optional<double> parseIsoDate(const char* begin, const char* end) {
+    while (begin < end && isAsciiSpace(*begin))
+        ++begin;
+    while (end > begin && isAsciiSpace(end[-1]))
+        --end;
+    const char* p = begin;
+    auto number = [&](int minDigits, int maxDigits, std::int64_t& out) {
+        int digits = 0;
+        out = 0;
+        while (p < end && *p >= '0' && *p <= '9' && digits < maxDigits) {
+            out = out * 10 + (*p - '0');
+            ++p;
+            ++digits;
+        }
+        return digits >= minDigits;
+    };
+    auto expect = [&](char c) {
+        if (p < end && *p == c) {
+            ++p;
+            return true;
+        }
+        return false;
+    };
+    std::int64_t year, month, day, hour, minute, second;
+    if (!number(1, 4, year) || !expect('-') || !number(2, 2, month) || !expect('-') ||
+        !number(2, 2, day) || !expect('T') || !number(2, 2, hour) || !expect(':') ||
+        !number(2, 2, minute) || !expect(':') || !number(2, 2, second))
+        return std::nullopt;
+    if (expect('.')) {
+        std::int64_t ignored;
+        if (!number(1, 18, ignored))
+            return std::nullopt;
+    }
+    if (!expect('Z') || p != end || year < kFirstListYear || year > kLastListYear)
+        return std::nullopt;
+    const CivilTime t{year,
+                      static_cast<unsigned>(month),
+                      static_cast<unsigned>(day),
+                      static_cast<unsigned>(hour),
+                      static_cast<unsigned>(minute),
+                      static_cast<unsigned>(second)};
+    return t.toUnixSeconds();
+}
+
+} // namespace plat
