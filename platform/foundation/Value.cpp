@@ -1,9 +1,10 @@
 #include "platform/foundation/Value.h"
 
-#include <QDateTime>
-#include <QTimeZone>
+#include "platform/foundation/CivilTime.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace plat {
@@ -21,7 +22,7 @@ const Dictionary& emptyDictionary() {
 
 // Letters and digits of ASCII stand bare in a description; anything else is quoted so that
 // spaces, punctuation and empty strings stay visible.
-bool needsQuotes(const QString& text) {
+bool needsQuotes(QStringView text) {
     if (text.isEmpty())
         return true;
     for (QChar c : text) {
@@ -34,121 +35,136 @@ bool needsQuotes(const QString& text) {
     return false;
 }
 
-QString quoted(const QString& text) {
-    if (!needsQuotes(text))
-        return text;
-    QString out;
-    out.reserve(text.size() + 2);
+void appendQuoted(QString& out, QStringView text) {
+    if (!needsQuotes(text)) {
+        out += text;
+        return;
+    }
     out += u'"';
-    for (QChar c : text) {
-        switch (c.unicode()) {
+    qsizetype plainFrom = 0; // the run of characters since the last escape, appended at once
+    auto escape = [&](qsizetype at, QLatin1StringView replacement) {
+        out += text.sliced(plainFrom, at - plainFrom);
+        out += replacement;
+        plainFrom = at + 1;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        switch (text[i].unicode()) {
         case u'"':
-            out += QStringLiteral("\\\"");
+            escape(i, QLatin1StringView("\\\""));
             break;
         case u'\\':
-            out += QStringLiteral("\\\\");
+            escape(i, QLatin1StringView("\\\\"));
             break;
         case u'\n':
-            out += QStringLiteral("\\n");
+            escape(i, QLatin1StringView("\\n"));
             break;
         case u'\r':
-            out += QStringLiteral("\\r");
+            escape(i, QLatin1StringView("\\r"));
             break;
         case u'\t':
-            out += QStringLiteral("\\t");
+            escape(i, QLatin1StringView("\\t"));
             break;
         default:
-            out += c;
+            break;
         }
     }
+    out += text.sliced(plainFrom);
     out += u'"';
-    return out;
 }
 
-QString describeDate(const Date& date) {
-    if (!date.isValid())
-        return QStringLiteral("(null)");
-    const double seconds = std::floor(date.unixSeconds());
-    if (seconds < -6.2e10 || seconds > 2.5e11) // beyond what a calendar date prints sensibly
-        return QString::number(date.unixSeconds(), 'f', 0);
-    const QDateTime utc =
-        QDateTime::fromSecsSinceEpoch(static_cast<qint64>(seconds), QTimeZone::utc());
-    return utc.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" +0000");
-}
+// Everything a description is made of, into one text, the dates through one calendar.
+struct Describer {
+    QString out;
+    CivilCalendar calendar;
 
-QString describeData(const QByteArray& data) {
-    QString out = QStringLiteral("<");
-    const QByteArray hex = data.toHex();
-    for (qsizetype i = 0; i < hex.size(); i += 8) {
-        if (i > 0)
-            out += u' ';
-        out += QString::fromLatin1(hex.mid(i, 8));
+    void indent(int level) { out.resize(out.size() + qsizetype(level) * 4, u' '); }
+
+    // "2027-03-28 09:30:00 +0000", quoted as a string holding spaces is.
+    void date(const Date& date) {
+        if (!date.isValid()) {
+            out += QLatin1StringView("\"(null)\"");
+            return;
+        }
+        const std::optional<CivilTime> t = calendar.civilTime(date.unixSeconds());
+        if (!t || t->year < kFirstListYear || t->year > kLastListYear) { // no year of four digits
+            appendQuoted(out, QString::number(date.unixSeconds(), 'f', 0));
+            return;
+        }
+        char text[kIsoDateLength + 8];
+        text[0] = '"';
+        writeIsoDate(*t, text + 1); // YYYY-MM-DDTHH:MM:SSZ
+        text[11] = ' ';
+        std::memcpy(text + 20, " +0000\"", 7);
+        out += QLatin1StringView(text, 27);
     }
-    out += u'>';
-    return out;
-}
 
-QString indent(int level) {
-    return QString(level * 4, u' ');
-}
-
-void describeInto(QString& out, const Value& value, int level);
-
-void describeArrayInto(QString& out, const Array& array, int level) {
-    if (array.empty()) {
-        out += QStringLiteral("()");
-        return;
+    void data(const QByteArray& bytes) {
+        out += u'<';
+        const QByteArray hex = bytes.toHex();
+        for (qsizetype i = 0; i < hex.size(); i += 8) {
+            if (i > 0)
+                out += u' ';
+            out += QLatin1StringView(hex.constData() + i, std::min<qsizetype>(8, hex.size() - i));
+        }
+        out += u'>';
     }
-    out += QStringLiteral("(\n");
-    for (std::size_t i = 0; i < array.size(); ++i) {
-        out += indent(level + 1);
-        describeInto(out, array[i], level + 1);
-        if (i + 1 < array.size())
-            out += u',';
-        out += u'\n';
-    }
-    out += indent(level);
-    out += u')';
-}
 
-void describeDictionaryInto(QString& out, const Dictionary& dictionary, int level) {
-    if (dictionary.empty()) {
-        out += QStringLiteral("{}");
-        return;
+    void array(const Array& items, int level) {
+        if (items.empty()) {
+            out += QLatin1StringView("()");
+            return;
+        }
+        out += QLatin1StringView("(\n");
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            indent(level + 1);
+            value(items[i], level + 1);
+            if (i + 1 < items.size())
+                out += u',';
+            out += u'\n';
+        }
+        indent(level);
+        out += u')';
     }
-    out += QStringLiteral("{\n");
-    for (const auto& [key, item] : dictionary) {
-        out += indent(level + 1);
-        out += quoted(key);
-        out += QStringLiteral(" = ");
-        describeInto(out, item, level + 1);
-        out += QStringLiteral(";\n");
-    }
-    out += indent(level);
-    out += u'}';
-}
 
-void describeInto(QString& out, const Value& value, int level) {
-    const auto& v = value.storage();
-    if (std::holds_alternative<std::monostate>(v))
-        out += QStringLiteral("(null)");
-    else if (const bool* b = std::get_if<bool>(&v))
-        out += *b ? u'1' : u'0';
-    else if (const std::int64_t* i = std::get_if<std::int64_t>(&v))
-        out += QString::number(*i);
-    else if (const double* d = std::get_if<double>(&v))
-        out += QString::number(*d, 'g', 17);
-    else if (const QString* s = std::get_if<QString>(&v))
-        out += quoted(*s);
-    else if (const Date* date = std::get_if<Date>(&v))
-        out += quoted(describeDate(*date));
-    else if (const QByteArray* data = std::get_if<QByteArray>(&v))
-        out += describeData(*data);
-    else if (const Array* array = std::get_if<Array>(&v))
-        describeArrayInto(out, *array, level);
-    else if (const Dictionary* dictionary = std::get_if<Dictionary>(&v))
-        describeDictionaryInto(out, *dictionary, level);
-}
+    void dictionary(const Dictionary& entries, int level) {
+        if (entries.empty()) {
+            out += QLatin1StringView("{}");
+            return;
+        }
+        out += QLatin1StringView("{\n");
+        for (const auto& [key, item] : entries) {
+            indent(level + 1);
+            appendQuoted(out, key);
+            out += QLatin1StringView(" = ");
+            value(item, level + 1);
+            out += QLatin1StringView(";\n");
+        }
+        indent(level);
+        out += u'}';
+    }
+
+    void value(const Value& value, int level) {
+        const auto& v = value.storage();
+        if (std::holds_alternative<std::monostate>(v))
+            out += QLatin1StringView("(null)");
+        else if (const bool* b = std::get_if<bool>(&v))
+            out += *b ? u'1' : u'0';
+        else if (const std::int64_t* i = std::get_if<std::int64_t>(&v))
+            out += QString::number(*i);
+        else if (const double* d = std::get_if<double>(&v))
+            out += QString::number(*d, 'g', 17);
+        else if (const QString* s = std::get_if<QString>(&v))
+            appendQuoted(out, *s);
+        else if (const Date* date = std::get_if<Date>(&v))
+            this->date(*date);
+        else if (const QByteArray* bytes = std::get_if<QByteArray>(&v))
+            data(*bytes);
+        else if (const Array* items = std::get_if<Array>(&v))
+            array(*items, level);
+        else if (const Dictionary* entries = std::get_if<Dictionary>(&v))
+            dictionary(*entries, level);
+    }
+};
 
 } // namespace
 
@@ -205,15 +221,15 @@ Value Value::operator[](const QString& key) const {
 }
 
 QString describe(const Value& value) {
-    QString out;
-    describeInto(out, value, 0);
-    return out;
+    Describer describer;
+    describer.value(value, 0);
+    return std::move(describer.out);
 }
 
 QString describe(const Array& array) {
-    QString out;
-    describeArrayInto(out, array, 0);
-    return out;
+    Describer describer;
+    describer.array(array, 0);
+    return std::move(describer.out);
 }
 
 } // namespace plat

@@ -91,6 +91,35 @@ TEST(Describe, QuotesAndEscapesWhatIsNotPlainLettersAndDigits) {
     EXPECT_EQ(describe(Value(Dictionary{{"key", Value(true)}})), "{\n    key = 1;\n}");
 }
 
+// Dates print as the UTC calendar shows them, in any year, and one after another in a list on
+// days and years apart as they do alone.
+TEST(Describe, DatesOfAnyYearInUtc) {
+    struct Case {
+        double when;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {1806226200.0, "\"2027-03-28 09:30:00 +0000\""},
+        {1806226259.999, "\"2027-03-28 09:30:59 +0000\""},
+        {1835395200.0, "\"2028-02-29 00:00:00 +0000\""},
+        {4102444799.0, "\"2099-12-31 23:59:59 +0000\""},  // beyond 32 bits of seconds from 2001
+        {-2208988801.0, "\"1899-12-31 23:59:59 +0000\""}, // before 1901
+        {-61000000000.0, "\"0036-12-26 11:33:20 +0000\""},
+        {-62135596800.0, "\"0001-01-01 00:00:00 +0000\""},
+        {253402300799.0, "\"9999-12-31 23:59:59 +0000\""},
+        {-62135596801.0, "\"-62135596801\""}, // no year of four digits: the seconds
+        {253402300800.0, "253402300800"},
+    };
+    Array dates;
+    QString expected = "(\n";
+    for (const Case& c : cases) {
+        EXPECT_EQ(describe(Value(Date::fromUnixSeconds(c.when))), c.text) << c.when;
+        dates.emplace_back(Date::fromUnixSeconds(c.when));
+        expected += QString("    ") + c.text + (&c == &cases.back() ? "\n" : ",\n");
+    }
+    EXPECT_EQ(describe(dates), expected + ")");
+}
+
 // Standard error, sent to a file while the object lives.
 class StderrToFile {
 public:
