@@ -1,12 +1,16 @@
-// Launch to first frame, and resident memory at that frame, of velloro-sms beside a bare Qt
-// Widgets program that opens one window (bench_bare_window), both on the offscreen platform.
+// Launch to first frame, and resident memory at that frame, of velloro-sms beside plain Qt
+// Widgets programs, all on the offscreen platform: the window with one label and one button
+// (bench_label_button_window), the floor of any program that draws text and the goal's
+// measure; the same window made from an interface file by Qt's loader
+// (bench_label_button_loaded), which tells the loader's own cost; and a bare window that draws
+// no text (bench_bare_window).
 //
-// Method, the same for both programs: the frame probe (bench/probe) is preloaded into each; the
+// Method, the same for every program: the frame probe (bench/probe) is preloaded into each; the
 // launch time runs from just before posix_spawn to the probe's first frame (the first paint
 // event, once the event loop has turned after it), both read from CLOCK_MONOTONIC; the probe
 // then reads VmHWM and VmRSS from /proc/self/status and ends the process. Every run gets its
 // own fresh container and runtime folder. Runs alternate between the programs, after one
-// unmeasured warm-up run of each; the figures are medians.
+// unmeasured warm-up run of each; the figures and the ratios are of medians.
 //
 //     bench_launch [RUNS]          (default 40 runs of each)
 
@@ -71,50 +75,83 @@ struct Figures {
     }
 };
 
+struct Program {
+    const char* name;
+    std::string path;
+    bool isApplication;
+    Figures figures;
+};
+
+double minOf(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
+double maxOf(const std::vector<double>& v) {
+    return *std::max_element(v.begin(), v.end());
+}
+
+void printRatio(const char* what, double ours, double floor, double goal) {
+    const double ratio = ours / floor;
+    std::printf("  %-28s ratio %.2fx, goal <= %.2fx: %s\n", what, ratio, goal,
+                bench::verdict(ratio <= goal));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
-    const std::string application = VELLORO_APPLICATION;
-    const std::string bare = VELLORO_BARE_WINDOW;
+    std::vector<Program> programs = {
+        {"velloro-sms", VELLORO_APPLICATION, true, {}},
+        {"label and button", VELLORO_LABEL_BUTTON_WINDOW, false, {}},
+        {"label and button, loaded", VELLORO_LABEL_BUTTON_LOADED, false, {}},
+        {"bare window", VELLORO_BARE_WINDOW, false, {}},
+    };
+    Program& app = programs[0];
+    Program& floor = programs[1];
+    Program& loaded = programs[2];
+    Program& bare = programs[3];
 
     Sample ignored;
-    if (!runOnce(application, true, ignored) || !runOnce(bare, false, ignored))
-        return 1;
-    Figures app, plain;
-    for (int i = 0; i < runs; ++i) {
-        Sample a, b;
-        if (!runOnce(application, true, a) || !runOnce(bare, false, b))
+    for (const Program& p : programs)
+        if (!runOnce(p.path, p.isApplication, ignored))
             return 1;
-        app.add(a);
-        plain.add(b);
+    // Each round runs every program once; the order turns from round to round, so that none
+    // always runs right after the same other.
+    for (int i = 0; i < runs; ++i) {
+        for (std::size_t k = 0; k < programs.size(); ++k) {
+            Program& p = programs[(k + std::size_t(i)) % programs.size()];
+            Sample s;
+            if (!runOnce(p.path, p.isApplication, s))
+                return 1;
+            p.figures.add(s);
+        }
     }
 
-    const double appLaunch = bench::median(app.launchMs);
-    const double bareLaunch = bench::median(plain.launchMs);
-    const double appHwm = bench::median(app.hwmKb), bareHwm = bench::median(plain.hwmKb);
-    const double appRss = bench::median(app.rssKb), bareRss = bench::median(plain.rssKb);
-    const double launchRatio = appLaunch / bareLaunch;
-    const double hwmRatio = appHwm / bareHwm;
-    const double rssRatio = appRss / bareRss;
-
-    std::printf("launch to first frame, offscreen, median of %d runs each\n", runs);
-    std::printf("  velloro-sms        %8.1f ms  (min %.1f, max %.1f)\n", appLaunch,
-                *std::min_element(app.launchMs.begin(), app.launchMs.end()),
-                *std::max_element(app.launchMs.begin(), app.launchMs.end()));
-    std::printf("  bare Qt window     %8.1f ms  (min %.1f, max %.1f)\n", bareLaunch,
-                *std::min_element(plain.launchMs.begin(), plain.launchMs.end()),
-                *std::max_element(plain.launchMs.begin(), plain.launchMs.end()));
-    std::printf("  ratio %.2fx, goal <= 1.30x: %s\n", launchRatio,
-                bench::verdict(launchRatio <= 1.3));
-    std::printf("resident memory at the first frame, median\n");
-    std::printf("  VmHWM  velloro-sms %8.0f KiB, bare %8.0f KiB, ratio %.2fx, goal <= 1.30x: %s\n",
-                appHwm, bareHwm, hwmRatio, bench::verdict(hwmRatio <= 1.3));
-    std::printf("  VmRSS  velloro-sms %8.0f KiB, bare %8.0f KiB, ratio %.2fx, goal <= 1.30x: %s\n",
-                appRss, bareRss, rssRatio, bench::verdict(rssRatio <= 1.3));
-    std::printf("  of VmRSS, anonymous: velloro-sms %.0f KiB, bare %.0f KiB; mapped files: "
-                "velloro-sms %.0f KiB, bare %.0f KiB\n",
-                bench::median(app.anonKb), bench::median(plain.anonKb), bench::median(app.fileKb),
-                bench::median(plain.fileKb));
+    std::printf("launch to first frame and resident memory then, offscreen, medians of %d runs "
+                "each, alternating\n",
+                runs);
+    std::printf("  %-26s %9s %9s %9s %10s %10s %10s %10s\n", "program", "launch ms", "min", "max",
+                "VmHWM KiB", "VmRSS KiB", "anon KiB", "files KiB");
+    for (const Program& p : programs) {
+        const Figures& f = p.figures;
+        std::printf("  %-26s %9.1f %9.1f %9.1f %10.0f %10.0f %10.0f %10.0f\n", p.name,
+                    bench::median(f.launchMs), minOf(f.launchMs), maxOf(f.launchMs),
+                    bench::median(f.hwmKb), bench::median(f.rssKb), bench::median(f.anonKb),
+                    bench::median(f.fileKb));
+    }
+    std::printf("velloro-sms beside the window with one label and one button\n");
+    printRatio("launch to first frame", bench::median(app.figures.launchMs),
+               bench::median(floor.figures.launchMs), 1.2);
+    printRatio("VmHWM at the first frame", bench::median(app.figures.hwmKb),
+               bench::median(floor.figures.hwmKb), 1.15);
+    printRatio("VmRSS at the first frame", bench::median(app.figures.rssKb),
+               bench::median(floor.figures.rssKb), 1.15);
+    std::printf("  beside the bare window (no text): launch %.2fx, VmRSS %.2fx\n",
+                bench::median(app.figures.launchMs) / bench::median(bare.figures.launchMs),
+                bench::median(app.figures.rssKb) / bench::median(bare.figures.rssKb));
+    std::printf("the interface loader's cost (the same window loaded from a file): %+.1f ms, "
+                "%+.0f KiB VmRSS (%+.0f KiB of mapped files)\n",
+                bench::median(loaded.figures.launchMs) - bench::median(floor.figures.launchMs),
+                bench::median(loaded.figures.rssKb) - bench::median(floor.figures.rssKb),
+                bench::median(loaded.figures.fileKb) - bench::median(floor.figures.fileKb));
     return 0;
 }

@@ -6,9 +6,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTranslator>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -40,9 +40,11 @@ QString messagesLocale() {
         if (!name.isEmpty())
             break;
     }
-    const qsizetype cut = name.indexOf(QRegularExpression(QStringLiteral("[.@]")));
-    if (cut >= 0)
-        name.truncate(cut);
+    // A search for two characters, not a regular expression: that would start pcre2 (half a
+    // megabyte) at every launch for this one line.
+    const auto cut =
+        std::find_if(name.cbegin(), name.cend(), [](QChar c) { return c == u'.' || c == u'@'; });
+    name.truncate(cut - name.cbegin());
     if (name == QStringLiteral("C") || name == QStringLiteral("POSIX"))
         return QString();
     return name;

@@ -9,12 +9,13 @@
 #include "platform/ui/automation/DeviceVerbs.h"
 #include "platform/ui/automation/Runner.h"
 #include "platform/ui/device/DesktopNotifier.h"
+#include "platform/ui/device/DeviceStyle.h"
 #include "platform/ui/device/DeviceWindow.h"
 #include "platform/ui/device/InstanceGuard.h"
 #include "platform/ui/device/LaunchOptions.h"
 #include "platform/ui/device/TerminationSignals.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 #include <csignal>
 #include <cstdio>
@@ -135,6 +136,7 @@ int beforeLaunch(const QStringList&) {
         break;
     }
 
+    QApplication::setStyle(new DeviceStyle); // the application owns it
     Application& application = Application::sharedApplication();
     s.device = std::make_unique<DeviceWindow>(application);
     automation::setCurrentDevice(s.device.get());

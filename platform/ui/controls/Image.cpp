@@ -4,6 +4,7 @@
 #include "platform/foundation/Log.h"
 
 #include <QFileInfo>
+#include <QImageReader>
 
 #include <map>
 #include <mutex>
@@ -42,7 +43,7 @@ Image Image::imageNamed(const QString& name) {
         logError(QStringLiteral("no image named \"%1\" in the resources").arg(name));
         return Image();
     }
-    QImage image(path);
+    QImage image = readFile(path);
     if (image.isNull()) {
         logError(QStringLiteral("the image \"%1\" cannot be read (%2)").arg(name, path));
         return Image();
@@ -52,8 +53,18 @@ Image Image::imageNamed(const QString& name) {
     return Image(image);
 }
 
+QImage Image::readFile(const QString& path) {
+    const QByteArray type = QFileInfo(path).suffix().toLower().toLatin1();
+    QImageReader reader(path, type);
+    // The type is the file's: left to find it, the reader loads every image plugin Qt has (gif,
+    // ico, jpeg, ...) to ask each whether it reads the type, even PNG, which Qt reads itself.
+    if (!type.isEmpty())
+        reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 Image Image::imageWithContentsOfFile(const QString& path) {
-    QImage image(path);
+    QImage image = readFile(path);
     if (image.isNull())
         logError(QStringLiteral("no readable image at %1").arg(path));
     return Image(image);

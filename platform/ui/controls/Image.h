@@ -17,6 +17,9 @@ public:
     // image, with an error in the log, when there is none.
     static Image imageNamed(const QString& name);
     static Image imageWithContentsOfFile(const QString& path);
+    // The image in the file at path, of the type its suffix names (any when it has none); null
+    // when it cannot be read.
+    static QImage readFile(const QString& path);
 
     bool isNull() const { return m_image.isNull(); }
     QSize size() const { return m_image.size(); }

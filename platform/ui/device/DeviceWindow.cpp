@@ -52,9 +52,6 @@ DeviceWindow::DeviceWindow(Application& application, QWidget* parent)
     m_keyboard = new KeyboardView(m_screen);
     m_keyboard->setGeometry(Keyboard::frame());
     m_keyboard->hide();
-    m_home = new HomeScreen(m_screen);
-    m_home->setGeometry(0, 0, kScreenWidth, kScreenHeight);
-    m_home->hide();
     m_banner = new Banner(m_screen);
 
     m_homeButton = new QPushButton(frame);
@@ -85,7 +82,6 @@ DeviceWindow::DeviceWindow(Application& application, QWidget* parent)
     for (QAction* action : {m_homeAction, m_memoryAction, m_quitAction})
         action->setShortcutContext(Qt::ApplicationShortcut);
 
-    connect(m_home, &HomeScreen::iconTapped, this, &DeviceWindow::openApplication);
     connect(m_banner, &Banner::tapped, this, [this] {
         if (m_application.applicationState() == ApplicationState::Background)
             openApplication();
@@ -93,11 +89,11 @@ DeviceWindow::DeviceWindow(Application& application, QWidget* parent)
     connect(&application, &Application::stateChanged, this, &DeviceWindow::followState);
     connect(&application, &Application::notificationPresented, this,
             [this](const LocalNotification& n) {
-                m_home->addNotification(n);
+                if (m_home)
+                    m_home->addNotification(n);
                 m_banner->present(n);
             });
     connect(&Keyboard::shared(), &Keyboard::shownChanged, this, &DeviceWindow::updateKeyboard);
-    m_home->setNotifications(application.presentedNotifications());
 
     qApp->installEventFilter(this);
     followState(application.applicationState());
@@ -119,14 +115,30 @@ void DeviceWindow::embed(Window* window) {
     layoutScreen();
 }
 
+HomeScreen* DeviceWindow::homeScreen() {
+    if (!m_home) {
+        m_home = new HomeScreen(m_screen);
+        m_home->setGeometry(0, 0, kScreenWidth, kScreenHeight);
+        m_home->hide();
+        m_home->setNotifications(m_application.presentedNotifications());
+        connect(m_home, &HomeScreen::iconTapped, this, &DeviceWindow::openApplication);
+        layoutScreen();
+    }
+    return m_home;
+}
+
 void DeviceWindow::layoutScreen() {
     const bool home = m_application.applicationState() == ApplicationState::Background;
-    m_home->setVisible(home);
+    if (home)
+        homeScreen();
+    if (m_home)
+        m_home->setVisible(home);
     updateKeyboard();
     if (m_window)
         m_window->lower();
     m_keyboard->raise();
-    m_home->raise();
+    if (m_home)
+        m_home->raise();
     m_banner->raise();
     // Focus stays where it was: the input that was editing still is when the application comes
     // back; the event filter keeps keys from it meanwhile.
@@ -142,7 +154,7 @@ QWidget* DeviceWindow::keyboardArea() const {
 }
 
 bool DeviceWindow::showsHomeScreen() const {
-    return m_home->isVisibleTo(m_screen);
+    return m_home && m_home->isVisibleTo(m_screen);
 }
 
 void DeviceWindow::followState(ApplicationState state) {

@@ -38,7 +38,8 @@ public:
 
     // The device's screen: 320 x 480 points, what a screenshot shows.
     QWidget* screen() const { return m_screen; }
-    HomeScreen* homeScreen() const { return m_home; }
+    // Made on first use (the first Home, or a caller here): nobody sees it at launch.
+    HomeScreen* homeScreen();
     Banner* banner() const { return m_banner; }
     QPushButton* homeButton() const { return m_homeButton; }
     // The keyboard's area, shown over the bottom of the application while an input edits.
@@ -72,7 +73,7 @@ private:
     Application& m_application;
     QWidget* m_screen;
     QPointer<Window> m_window;
-    HomeScreen* m_home;
+    HomeScreen* m_home = nullptr;
     Banner* m_banner;
     KeyboardView* m_keyboard;
     QPushButton* m_homeButton;

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DateFormatter.h"
+#include "platform/ui/controls/Image.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -30,10 +31,10 @@ QString rowText(const LocalNotification& n) {
 QPixmap applicationIcon(int size) {
     const QString path =
         Bundle::mainBundle().pathForResource(QStringLiteral("images/icon"), QStringLiteral("png"));
-    QPixmap icon;
-    if (!path.isEmpty() && icon.load(path))
-        return icon.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    icon = QPixmap(size, size);
+    if (const QImage image = path.isEmpty() ? QImage() : Image::readFile(path); !image.isNull())
+        return QPixmap::fromImage(
+            image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    QPixmap icon(size, size);
     icon.fill(Qt::transparent);
     QPainter p(&icon);
     p.setRenderHint(QPainter::Antialiasing);

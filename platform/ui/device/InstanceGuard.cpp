@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 
@@ -22,6 +22,39 @@ namespace {
 constexpr char kLockName[] = "velloro-sms.lock";
 constexpr char kActivate[] = "activate\n";
 constexpr char kAnswer[] = "ok\n";
+constexpr qsizetype kLongestRequest = 256;
+constexpr int kRequestTimeoutMs = 10000; // a client that sends nothing is not kept forever
+
+// One later launch's connection, from its accept until it has sent its line, gone, or taken
+// too long. Deleted (deleteLater) when done; its socket closes with it.
+class LaterLaunch : public QObject {
+public:
+    LaterLaunch(LocalSocket socket, QObject* parent)
+        : QObject(parent), m_socket(std::move(socket)),
+          m_notifier(m_socket.fd(), QSocketNotifier::Read, this) {
+        QTimer::singleShot(kRequestTimeoutMs, this, [this] { finish(); });
+    }
+    const LocalSocket& socket() const { return m_socket; }
+    QSocketNotifier& notifier() { return m_notifier; }
+
+    // The line sent so far, once it is whole; empty while it is not.
+    QByteArray readLine(bool* gone) {
+        m_buffer += m_socket.readAvailable(gone);
+        const qsizetype end = m_buffer.indexOf('\n');
+        if (end < 0 && m_buffer.size() >= kLongestRequest)
+            *gone = true;
+        return end >= 0 ? m_buffer.left(end + 1) : QByteArray();
+    }
+    void finish() {
+        m_notifier.setEnabled(false);
+        deleteLater();
+    }
+
+private:
+    LocalSocket m_socket;
+    QSocketNotifier m_notifier;
+    QByteArray m_buffer;
+};
 
 QString canonicalOf(const QString& path) {
     const QString canonical = QFileInfo(path).canonicalFilePath();
@@ -31,12 +64,14 @@ QString canonicalOf(const QString& path) {
 } // namespace
 
 InstanceGuard::InstanceGuard(QString containerPath, QObject* parent)
-    : QObject(parent), m_container(std::move(containerPath)) {
-    connect(&m_server, &QLocalServer::newConnection, this, &InstanceGuard::answer);
-}
+    : QObject(parent), m_container(std::move(containerPath)) {}
 
 InstanceGuard::~InstanceGuard() {
-    m_server.close();
+    if (m_listener.isValid()) {
+        m_listenerNotifier.reset();
+        m_listener = LocalSocket();
+        ::unlink(QFile::encodeName(serverNameFor(m_canonical)).constData());
+    }
     if (m_lock)
         m_lock->unlock();
 }
@@ -110,54 +145,55 @@ bool InstanceGuard::tryTake() {
 
 void InstanceGuard::listen() {
     const QString name = serverNameFor(m_canonical);
-    // We hold the lock, so a socket of that name was left by an instance that died.
-    QLocalServer::removeServer(name);
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server.listen(name))
-        logError(QStringLiteral("cannot listen for later launches on %1: %2")
-                     .arg(name, m_server.errorString()));
+    // We hold the lock, so a socket of that name was left by an instance that died: listenAt
+    // replaces it.
+    QString error;
+    m_listener = LocalSocket::listenAt(name, &error);
+    if (!m_listener.isValid()) {
+        logError(QStringLiteral("cannot listen for later launches on %1: %2").arg(name, error));
+        return;
+    }
+    m_listenerNotifier = std::make_unique<QSocketNotifier>(m_listener.fd(), QSocketNotifier::Read);
+    connect(m_listenerNotifier.get(), &QSocketNotifier::activated, this,
+            &InstanceGuard::acceptLaterLaunches);
 }
 
 bool InstanceGuard::handOver(int timeoutMs) {
-    QLocalSocket socket;
-    socket.connectToServer(serverNameFor(m_canonical));
     const QDeadlineTimer deadline(std::max(timeoutMs, 1));
-    if (!socket.waitForConnected(int(deadline.remainingTime())))
+    const LocalSocket socket = LocalSocket::connectTo(serverNameFor(m_canonical), deadline);
+    // Only an instance of this user's is told anything (in the shared temporary folder anyone
+    // could have put a socket of that name).
+    if (!socket.isValid() || socket.peerUser() != ::getuid())
         return false;
-    socket.write(kActivate);
-    if (!socket.waitForBytesWritten(int(std::max<qint64>(deadline.remainingTime(), 1))))
-        return false;
-    QByteArray reply;
-    while (!reply.contains('\n')) {
-        if (!socket.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1))))
-            return false;
-        reply += socket.readAll();
-    }
-    return reply == kAnswer;
+    return socket.sendAll(kActivate, deadline) &&
+           socket.readLine(kLongestRequest, deadline) == kAnswer;
 }
 
-void InstanceGuard::answer() {
-    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->canReadLine()) {
-                if (socket->bytesAvailable() > 256)
-                    socket->abort();
+void InstanceGuard::acceptLaterLaunches() {
+    while (true) {
+        LocalSocket socket = m_listener.accept();
+        if (!socket.isValid())
+            return;
+        if (socket.peerUser() != ::getuid()) {
+            logError(QStringLiteral("a connection from another user (uid %1) was refused")
+                         .arg(qint64(socket.peerUser())));
+            continue;
+        }
+        auto* launch = new LaterLaunch(std::move(socket), this); // deletes itself when done
+        connect(&launch->notifier(), &QSocketNotifier::activated, launch, [this, launch] {
+            bool gone = false;
+            const QByteArray line = launch->readLine(&gone);
+            if (line.isEmpty() && !gone)
                 return;
-            }
-            const QByteArray line = socket->readLine();
             if (line == kActivate) {
-                socket->write(kAnswer);
-                socket->flush();
+                launch->socket().sendAll(kAnswer, QDeadlineTimer(1000));
                 emit activationRequested();
-            } else {
+            } else if (!line.isEmpty()) {
                 logError(QStringLiteral("a later launch sent an unknown request: %1")
                              .arg(QString::fromUtf8(line.left(80)).trimmed()));
             }
-            socket->disconnectFromServer();
+            launch->finish();
         });
-        // A client that sends nothing is not kept forever.
-        QTimer::singleShot(10000, socket, [socket] { socket->abort(); });
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QLocalServer>
+#include "platform/ui/device/LocalSocket.h"
+
 #include <QLockFile>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QString>
 
 #include <memory>
@@ -13,9 +15,9 @@ namespace plat::device {
 //
 // The first instance takes a lock file in the container (velloro-sms.lock; it holds the
 // owner's pid, so a lock left by a process that died is seen to be stale and taken over) and
-// listens on a local socket named from a hash of the container's path. A later launch on the
-// same container finds the lock held, connects, asks the running instance to come to the
-// foreground and ends.
+// listens on a local (AF_UNIX) socket named from a hash of the container's path, the owner's
+// alone. A later launch on the same container finds the lock held, connects, asks the running
+// instance to come to the foreground and ends. Each end makes sure the other is the same user.
 class InstanceGuard : public QObject {
     Q_OBJECT
 public:
@@ -50,12 +52,13 @@ private:
     bool tryTake();
     bool handOver(int timeoutMs);
     void listen();
-    void answer();
+    void acceptLaterLaunches();
 
     QString m_container;
     QString m_canonical;
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer m_server;
+    LocalSocket m_listener;
+    std::unique_ptr<QSocketNotifier> m_listenerNotifier;
     bool m_holding = false;
     qint64 m_holderPid = 0;
 };

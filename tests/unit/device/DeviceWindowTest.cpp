@@ -128,6 +128,28 @@ TEST_F(DeviceTest, NotificationsShowOnABannerAndOnTheHomeScreenNewestFirst) {
     EXPECT_FALSE(device->banner()->isShowing());
 }
 
+// Nobody sees the home screen at launch, so it is made at the first Home; it then lists what
+// was presented in the foreground before it was made, and follows from there.
+TEST_F(DeviceTest, TheHomeScreenIsMadeAtTheFirstHomeWithWhatCameBefore) {
+    EXPECT_EQ(device->findChild<plat::device::HomeScreen*>(), nullptr);
+    app().presentLocalNotificationNow(notification("before"));
+    settle();
+    EXPECT_EQ(device->findChild<plat::device::HomeScreen*>(), nullptr);
+
+    device->pressHome();
+    const auto* made = device->findChild<plat::device::HomeScreen*>();
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(device->showsHomeScreen());
+    app().presentLocalNotificationNow(notification("after"));
+    settle();
+    EXPECT_EQ(made->notificationBodies(), (QStringList{"after", "before"}));
+    // The banner lies over it.
+    const QWidget* banner = device->banner();
+    ASSERT_TRUE(device->banner()->isShowing());
+    const QWidget* top = device->screen()->childAt(banner->geometry().center());
+    EXPECT_TRUE(top == banner || banner->isAncestorOf(top));
+}
+
 TEST_F(DeviceTest, ADeviceMadeLaterListsWhatWasPresentedBefore) {
     app().presentLocalNotificationNow(notification("first"));
     app().presentLocalNotificationNow(notification("second"));

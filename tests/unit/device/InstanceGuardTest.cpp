@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -13,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
@@ -143,6 +147,99 @@ TEST_F(InstanceGuardTest, TheLockAndSocketOfAnInstanceThatDiedAreTakenOver) {
     ASSERT_EQ(revived.claim(), Outcome::First);
     EXPECT_EQ(claimFromAnotherThread(container()), Outcome::HandedOver);
     EXPECT_EQ(activations.count(), 1);
+}
+
+// A raw client of the running instance's socket, connected until it goes.
+struct RawClient {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    explicit RawClient(const QString& path) {
+        const QByteArray name = QFile::encodeName(path);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+        connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawClient() { ::close(fd); }
+    bool connected = false;
+};
+
+TEST_F(InstanceGuardTest, TheSocketIsTheOwnersAloneAndGoesWithTheInstance) {
+    const QString socketPath = InstanceGuard::serverNameFor(container());
+    {
+        InstanceGuard first(container());
+        ASSERT_EQ(first.claim(), Outcome::First);
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(socketPath).constData(), &info), 0);
+        EXPECT_TRUE(S_ISSOCK(info.st_mode));
+        EXPECT_EQ(info.st_mode & 0077, 0u);
+    }
+    EXPECT_FALSE(QFileInfo::exists(socketPath));
+}
+
+// Clients that are not a later launch: one that says nothing, one that asks something else,
+// one that sends a line longer than any request, one that goes before it has said anything.
+// None brings the instance forward, and a later launch beside them is still answered.
+TEST_F(InstanceGuardTest, StrayClientsDoNotHoldUpALaterLaunch) {
+    InstanceGuard first(container());
+    QSignalSpy activations(&first, &InstanceGuard::activationRequested);
+    ASSERT_EQ(first.claim(), Outcome::First);
+    const QString path = InstanceGuard::serverNameFor(container());
+
+    RawClient silent(path);
+    RawClient asking(path);
+    RawClient flooding(path);
+    ASSERT_TRUE(silent.connected && asking.connected && flooding.connected);
+    {
+        RawClient leaving(path);
+        ASSERT_TRUE(leaving.connected);
+    }
+    plat::LogCapture log;
+    ASSERT_EQ(::write(asking.fd, "quit\n", 5), 5);
+    const std::string flood(4096, 'a');
+    ASSERT_EQ(::write(flooding.fd, flood.data(), flood.size()), ssize_t(flood.size()));
+    // The instance answers as its event loop turns: until it has dealt with both.
+    auto closedOn = [](int fd) {
+        pollfd p{fd, POLLIN, 0};
+        return ::poll(&p, 1, 0) == 1;
+    };
+    const QDeadlineTimer deadline(20000);
+    while (!(closedOn(asking.fd) && closedOn(flooding.fd)) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(activations.count(), 0);
+    EXPECT_TRUE(log.lines().join("\n").contains("unknown request: quit"))
+        << log.lines().join("\n").toStdString();
+    // Both were let go: their ends read the close, and no answer before it.
+    char byte = 0;
+    EXPECT_EQ(::recv(asking.fd, &byte, 1, MSG_DONTWAIT), 0);
+    EXPECT_EQ(::recv(flooding.fd, &byte, 1, MSG_DONTWAIT), 0);
+
+    EXPECT_EQ(claimFromAnotherThread(container()), Outcome::HandedOver);
+    EXPECT_EQ(activations.count(), 1);
+}
+
+// The container is held, but whoever listens on its socket never answers: the later launch
+// gives up within the time it was given and says so.
+TEST_F(InstanceGuardTest, AHolderThatDoesNotAnswerFailsTheLaterLaunch) {
+    ASSERT_TRUE(QDir().mkpath(container()));
+    QLockFile held(container() + "/velloro-sms.lock");
+    ASSERT_TRUE(held.tryLock(0));
+    const QByteArray socketPath = QFile::encodeName(InstanceGuard::serverNameFor(container()));
+    ::unlink(socketPath.constData());
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, socketPath.constData(), std::size_t(socketPath.size()));
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+
+    plat::LogCapture log;
+    InstanceGuard later(container());
+    EXPECT_EQ(later.claim(300), Outcome::Failed);
+    EXPECT_FALSE(later.holdsContainer());
+    EXPECT_TRUE(log.lines().join("\n").contains("does not answer"))
+        << log.lines().join("\n").toStdString();
+    ::close(listener);
+    ::unlink(socketPath.constData());
 }
 
 TEST_F(InstanceGuardTest, AContainerThatCannotBeMadeFails) {
