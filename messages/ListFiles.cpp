@@ -1,13 +1,60 @@
 #include "messages/ListFiles.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QTimeZone>
 
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+
+#include "platform/foundation/Date.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
 
 namespace messages {
+namespace {
+
+// XML another writer saved with a UTF-8 byte-order mark or in UTF-16, as UTF-8 without a mark
+// and with the declaration saying so; other bytes as they are. A declaration's encoding must
+// name what the bytes are, so UTF-16 needs its own.
+QByteArray inUtf8(const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return bytes.mid(3);
+    const bool bigMark = bytes.startsWith("\xFE\xFF"), littleMark = bytes.startsWith("\xFF\xFE");
+    // Unmarked UTF-16 shows itself by the zero bytes around the '<' that XML begins with.
+    const bool big = bigMark || bytes.startsWith(QByteArrayView("\0<", 2));
+    const bool little = littleMark || bytes.startsWith(QByteArrayView("<\0", 2));
+    if (!big && !little)
+        return bytes;
+    const qsizetype skip = bigMark || littleMark ? 2 : 0;
+    const qsizetype units = (bytes.size() - skip) / 2;
+    QString text(units, Qt::Uninitialized);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData()) + skip;
+    for (qsizetype i = 0; i < units; ++i)
+        text[i] = QChar(big ? char16_t(data[2 * i] << 8 | data[2 * i + 1])
+                            : char16_t(data[2 * i + 1] << 8 | data[2 * i]));
+    QByteArray utf8 = text.toUtf8();
+    // The declaration named UTF-16; it is UTF-8 now.
+    if (utf8.startsWith("<?xml")) {
+        const qsizetype end = utf8.indexOf("?>");
+        const qsizetype name = utf8.indexOf("encoding=", 0);
+        if (end > 0 && name > 0 && name < end) {
+            const qsizetype open = name + 9;
+            const char quote = utf8[open];
+            const qsizetype close = utf8.indexOf(quote, open + 1);
+            if ((quote == '"' || quote == '\'') && close > open && close < end)
+                utf8.replace(open + 1, close - open - 1, "UTF-8");
+        }
+    }
+    return utf8;
+}
+
+} // namespace
 
 std::recursive_mutex& ListFiles::lock() {
     static std::recursive_mutex mutex;
@@ -18,33 +65,39 @@ QString ListFiles::pathInDocuments(const QString& fileName) {
     return plat::stringByAppendingPathComponent(plat::documentDirectoryPath(), fileName);
 }
 
-std::optional<plat::Array> ListFiles::loadChangeable(const QString& path, LoadOutcome* outcome) {
+LoadedList ListFiles::loadWithBytes(const QString& path) {
     std::lock_guard guard(lock());
-    auto report = [outcome](LoadOutcome o) {
-        if (outcome)
-            *outcome = o;
-    };
+    LoadedList loaded;
     if (!plat::FileManager::fileExistsAtPath(path)) {
-        report(LoadOutcome::NoFile);
-        return plat::Array{};
+        loaded.list = plat::Array{};
+        return loaded;
     }
+    loaded.outcome = LoadOutcome::Unreadable;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         plat::logError(QStringLiteral("cannot read the list %1: %2").arg(path, file.errorString()));
-        report(LoadOutcome::Unreadable);
-        return std::nullopt;
+        return loaded;
     }
-    std::optional<plat::Array> list = listFromBytes(file.readAll());
-    if (!list)
+    loaded.bytes = file.readAll();
+    loaded.list = listFromBytes(loaded.bytes);
+    if (!loaded.list)
         plat::logError(QStringLiteral("cannot read the list %1: it is not a property-list array; "
                                       "it is left as it is")
                            .arg(path));
-    report(list ? LoadOutcome::Loaded : LoadOutcome::Unreadable);
-    return list;
+    else
+        loaded.outcome = LoadOutcome::Loaded;
+    return loaded;
+}
+
+std::optional<plat::Array> ListFiles::loadChangeable(const QString& path, LoadOutcome* outcome) {
+    LoadedList loaded = loadWithBytes(path);
+    if (outcome)
+        *outcome = loaded.outcome;
+    return std::move(loaded.list);
 }
 
 std::optional<plat::Array> ListFiles::listFromBytes(const QByteArray& bytes) {
-    std::optional<plat::Value> root = plat::PropertyList::fromData(bytes);
+    std::optional<plat::Value> root = plat::PropertyList::fromData(inUtf8(bytes));
     if (!root || !root->isArray())
         return std::nullopt;
     return std::move(*root).takeArray();
@@ -59,9 +112,47 @@ LoadOutcome ListFiles::loadReadOnly(const QString& path, plat::Array& into) {
     return outcome;
 }
 
+QByteArray ListFiles::encode(const plat::Array& list) {
+    return plat::PropertyList::toXml(plat::Value(list));
+}
+
 bool ListFiles::rewrite(const QString& path, const plat::Array& list) {
     std::lock_guard guard(lock());
     return plat::PropertyList::writeFile(list, path);
+}
+
+std::optional<QString> ListFiles::setAside(const QString& path) {
+    std::lock_guard guard(lock());
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString folder = path.left(slash + 1);
+    QString name = path.mid(slash + 1);
+    QString extension;
+    if (const qsizetype dot = name.lastIndexOf(u'.'); dot > 0) {
+        extension = name.mid(dot);
+        name.truncate(dot);
+    }
+    const QString stamp =
+        QDateTime::fromSecsSinceEpoch(qint64(std::floor(plat::Clock::now().unixSeconds())),
+                                      QTimeZone::utc())
+            .toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    const QByteArray from = QFile::encodeName(path);
+    for (int n = 1; n < 1000; ++n) {
+        const QString to = folder + name + QStringLiteral(".unreadable-") + stamp +
+                           (n > 1 ? QStringLiteral("-%1").arg(n) : QString()) + extension;
+        // Never over another file of that name.
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, QFile::encodeName(to).constData(),
+                        RENAME_NOREPLACE) == 0) {
+            plat::logError(QStringLiteral("the list %1 cannot be read; it was set aside as %2, as "
+                                          "it was, and a new one is started")
+                               .arg(path, to));
+            return to;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    plat::logError(QStringLiteral("the list %1 cannot be read, nor set aside: %2")
+                       .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    return std::nullopt;
 }
 
 void ListFiles::postListChanged() {

@@ -24,6 +24,14 @@ enum class LoadOutcome {
     Unreadable, // a file that is not a property-list array: no list; it must not be rewritten
 };
 
+// A list file as a load found it: its bytes (empty when there was no file or it could not be
+// read) and the list they hold.
+struct LoadedList {
+    LoadOutcome outcome = LoadOutcome::NoFile;
+    std::optional<plat::Array> list; // empty for NoFile, none for Unreadable
+    QByteArray bytes;
+};
+
 // Loads and rewrites of the list files. Every load, change and rewrite of a list file holds
 // lock() from the load to the rewrite, so that a worker thread and a writer on the main thread
 // never interleave and lose each other's change:
@@ -45,9 +53,16 @@ public:
     static std::optional<plat::Array> loadChangeable(const QString& path,
                                                      LoadOutcome* outcome = nullptr);
 
+    // The changeable load with the bytes it read, for a writer that appends in place.
+    static LoadedList loadWithBytes(const QString& path);
+
     // The list that the bytes of a list file hold: none unless they are a property list whose
-    // root is an array. The loads read files through it.
+    // root is an array. The loads read files through it. XML in UTF-8 with a byte-order mark or
+    // in UTF-16 (either byte order, marked or not) reads as the same list in UTF-8 would.
     static std::optional<plat::Array> listFromBytes(const QByteArray& bytes);
+
+    // The XML of a whole list, as a rewrite writes it.
+    static QByteArray encode(const plat::Array& list);
 
     // The read-only load: appends the file's records, in order, to a list the reader keeps;
     // appends nothing when there is no file or it cannot be read as an array.
@@ -57,6 +72,12 @@ public:
     // whole. Creates the file when there is none. False, with an error in the log, when the
     // file could not be written; it then keeps its previous content.
     static bool rewrite(const QString& path, const plat::Array& list);
+
+    // Moves a list file that cannot be read out of the way, byte for byte, under a new name
+    // beside it ("historySent.unreadable-20270328T093100Z.plist"), so that a new list can be
+    // started without its bytes ever being overwritten. The new path; none, with an error in
+    // the log, when it could not be moved.
+    static std::optional<QString> setAside(const QString& path);
 
     // Posts kSmsListChanged on the default notification centre.
     static void postListChanged();

@@ -1,23 +1,32 @@
 #include "messages/SenderPass.h"
 
+#include "messages/ListAppender.h"
 #include "messages/ListFiles.h"
 #include "messages/MessageRecord.h"
 #include "messages/PassHost.h"
+#include "messages/SendJournal.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/foundation/Log.h"
 #include "platform/telephony/MessageCenter.h"
 
+#include <QFile>
+
+#include <algorithm>
+#include <memory>
 #include <mutex>
 #include <optional>
 
 namespace messages {
 namespace {
 
-// The pending list without the records at the given positions (ascending) and without one
-// more position, as it would be written once those are sent.
-plat::Array without(const plat::Array& list, const std::vector<std::size_t>& positions,
-                    std::size_t also) {
+using Send = SendJournal::Send;
+
+// The list without the records at the given positions (ascending).
+plat::Array without(const plat::Array& list, const std::vector<std::size_t>& positions) {
+    if (positions.empty())
+        return list;
     plat::Array out;
     out.reserve(list.size());
     std::size_t next = 0;
@@ -26,8 +35,7 @@ plat::Array without(const plat::Array& list, const std::vector<std::size_t>& pos
             ++next;
             continue;
         }
-        if (i != also)
-            out.push_back(list[i]);
+        out.push_back(list[i]);
     }
     return out;
 }
@@ -36,15 +44,228 @@ plat::Value orNone(const std::optional<plat::Array>& list) {
     return list ? plat::Value(*list) : plat::Value();
 }
 
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void announce(const plat::Value& record, const SenderPass::Options& options) {
+    SenderPass::presentNotification(options.notificationBody ? options.notificationBody(record)
+                                                             : SenderPass::sentToBody(record));
+}
+
+// Readies the sent history file for appends in place: one that cannot be read is set aside and
+// a new one started; one in another layout is rewritten in the writer's. How it stands then is
+// the base the journal keeps. Null, with the reason, when it cannot be written.
+std::unique_ptr<ListAppender> prepareHistory(const QString& path, LoadedList& history,
+                                             SendJournal::HistoryBase* base, QString* why) {
+    if (history.outcome == LoadOutcome::Unreadable) {
+        if (!ListFiles::setAside(path)) {
+            *why = QStringLiteral("it cannot be read, nor set aside");
+            return nullptr;
+        }
+        history = LoadedList{LoadOutcome::NoFile, plat::Array{}, QByteArray()};
+    }
+    std::optional<ListLayout> layout = ListLayout::of(history.bytes);
+    if (!layout) {
+        const QByteArray bytes = ListFiles::encode(*history.list);
+        layout = ListLayout::of(bytes);
+        if (!layout) {
+            *why = QStringLiteral("the list files' writer lays lists out in an unknown way");
+            return nullptr;
+        }
+        if (!plat::FileManager::writeAtomically(path, bytes)) {
+            *why = QStringLiteral("it cannot be written");
+            return nullptr;
+        }
+        history.bytes = bytes;
+    }
+    base->length = layout->insertAt();
+    base->hash = SendJournal::hashOf(QByteArrayView(history.bytes).first(layout->insertAt()));
+    base->opens = layout->opens();
+    return std::make_unique<ListAppender>(path, *layout, history.bytes.size());
+}
+
+// What a pass that sends does between its loads and its rewrite of the pending list.
+struct Sending {
+    const QString& historyPath;
+    const SenderPass::Options& options;
+    PassResult& result;
+    std::vector<std::size_t> sentPositions;
+    bool journalBegun = false;
+    bool historyInOrder = true;
+
+    void run(const plat::Array& pending, const QByteArray& pendingBytes, LoadedList& history,
+             const std::vector<std::size_t>& due) {
+        QString why;
+        SendJournal::Pass journal;
+        auto appender = prepareHistory(historyPath, history, &journal.history, &why);
+        if (!appender) {
+            keepAll(pending, due, QStringLiteral("the sent history %1: %2").arg(historyPath, why));
+            return;
+        }
+        journal.pendingHash = SendJournal::hashOf(pendingBytes);
+        for (std::size_t position : due)
+            journal.sends.push_back(Send{plat::MessageCenter::newMessageId(), position,
+                                         ListLayout::recordBytes(pending[position]),
+                                         SendJournal::Outcome::InFlight, QString()});
+        if (!SendJournal::begin(journal, &why)) {
+            keepAll(pending, due,
+                    QStringLiteral("the journal of sends cannot be written: %1").arg(why));
+            return;
+        }
+        journalBegun = true;
+        for (const Send& send : journal.sends)
+            sendOne(pending[send.position], send, *appender, *history.list);
+        if (!appender->flush(&why)) {
+            historyInOrder = false;
+            plat::logError(
+                QStringLiteral("the sent history %1 cannot be flushed: %2").arg(historyPath, why));
+        }
+    }
+
+    // None of the due records can be sent: each is named in the log and stays pending.
+    void keepAll(const plat::Array& pending, const std::vector<std::size_t>& due,
+                 const QString& why) {
+        for (std::size_t position : due)
+            plat::logError(QStringLiteral("the message to %1 is not sent: %2; it stays pending")
+                               .arg(recordString(pending[position], kNumber), why));
+        result.kept += int(due.size());
+    }
+
+    void sendOne(const plat::Value& record, const Send& send, ListAppender& appender,
+                 plat::Array& history) {
+        const QString number = recordString(record, kNumber);
+        QString why;
+        if (!appender.append(send.record, &why)) {
+            plat::logError(QStringLiteral("the message to %1 is not sent: the sent history %2 "
+                                          "cannot be written: %3; it stays pending")
+                               .arg(number, historyPath, why));
+            SendJournal::note(send.id, SendJournal::Outcome::Failed);
+            ++result.kept;
+            return;
+        }
+        history.push_back(record);
+        if (options.beforeSend)
+            options.beforeSend(record);
+        const plat::SendResult sent = plat::MessageCenter::sharedMessageCenter().send(
+            send.id, number, recordString(record, kText), [&send](const QString& reference) {
+                if (!reference.isEmpty())
+                    SendJournal::noteReference(send.id, reference);
+            });
+        if (!sent.accepted) {
+            history.pop_back();
+            if (!appender.takeBackLast(&why)) {
+                historyInOrder = false;
+                plat::logError(QStringLiteral("the sent history %1 still holds the message to "
+                                              "%2, which was not sent: %3")
+                                   .arg(historyPath, number, why));
+            }
+            SendJournal::note(send.id, SendJournal::Outcome::Failed);
+            plat::logError(
+                QStringLiteral("the message to %1 is not sent: %2; it stays pending and is tried "
+                               "again at the next pass")
+                    .arg(number, sent.reason));
+            ++result.kept;
+            return;
+        }
+        SendJournal::note(send.id, SendJournal::Outcome::Accepted);
+        announce(record, options);
+        sentPositions.push_back(send.position);
+        ++result.sent;
+    }
+};
+
+// Which sends of a pass cut short went: those the journal notes as accepted, and those the
+// message centre says went. One it cannot tell about is sent again: a message twice is better
+// than a message never.
+std::vector<const Send*> sendsThatWent(const SendJournal::Pass& pass,
+                                       std::vector<const Send*>* unannounced) {
+    std::vector<const Send*> gone;
+    for (const Send& send : pass.sends) {
+        if (send.outcome == SendJournal::Outcome::Accepted) {
+            gone.push_back(&send);
+            continue;
+        }
+        if (send.outcome == SendJournal::Outcome::Failed)
+            continue;
+        switch (plat::MessageCenter::sharedMessageCenter().stateOf(send.id, send.reference)) {
+        case plat::SendState::Gone:
+            gone.push_back(&send);
+            unannounced->push_back(&send);
+            break;
+        case plat::SendState::NotGone:
+            break;
+        case plat::SendState::Unknown:
+            plat::logError(QStringLiteral("the message centre cannot tell whether message %1 "
+                                          "went before the program ended; it is sent again")
+                               .arg(send.id));
+            break;
+        }
+    }
+    return gone;
+}
+
+// The sent history as the pass would have left it: its base, then the records that went.
+bool settleHistory(const QString& path, const SendJournal::Pass& pass,
+                   const std::vector<const Send*>& gone,
+                   const std::vector<plat::Value>& goneRecords) {
+    const QByteArray bytes = fileBytes(path);
+    const SendJournal::HistoryBase& base = pass.history;
+    if (base.length >= 0 && bytes.size() >= base.length &&
+        SendJournal::hashOf(QByteArrayView(bytes).first(base.length)) == base.hash) {
+        std::vector<QByteArray> records;
+        for (const Send* send : gone)
+            records.push_back(send->record);
+        const QByteArray settled =
+            ListLayout::assemble(bytes.left(base.length), base.opens, records);
+        return settled == bytes || plat::FileManager::writeAtomically(path, settled);
+    }
+    // The history was changed since: what went goes at its end, unless it stands there.
+    LoadedList history = ListFiles::loadWithBytes(path);
+    if (history.outcome == LoadOutcome::Unreadable) {
+        if (!ListFiles::setAside(path))
+            return false;
+        history.list = plat::Array{};
+    }
+    plat::Array& list = *history.list;
+    if (goneRecords.empty() ||
+        (list.size() >= goneRecords.size() &&
+         std::equal(goneRecords.begin(), goneRecords.end(), list.end() - goneRecords.size())))
+        return true;
+    list.insert(list.end(), goneRecords.begin(), goneRecords.end());
+    return ListFiles::rewrite(path, list);
+}
+
+// The pending list without what went, unless the pass rewrote it already.
+bool settlePending(const QString& path, const SendJournal::Pass& pass,
+                   const std::vector<const Send*>& gone,
+                   const std::vector<plat::Value>& goneRecords) {
+    LoadedList pending = ListFiles::loadWithBytes(path);
+    if (pending.outcome != LoadOutcome::Loaded ||
+        SendJournal::hashOf(pending.bytes) != pass.pendingHash)
+        return true; // the pass's own rewrite got there
+    std::vector<std::size_t> positions;
+    for (std::size_t i = 0; i < gone.size(); ++i) {
+        const std::size_t at = gone[i]->position;
+        if (at < pending.list->size() && (*pending.list)[at] == goneRecords[i])
+            positions.push_back(at);
+        else
+            plat::logError(QStringLiteral("message %1 went, but the pending list does not hold it "
+                                          "where it stood")
+                               .arg(gone[i]->id));
+    }
+    if (positions.empty())
+        return true;
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    return ListFiles::rewrite(path, without(*pending.list, positions));
+}
+
 } // namespace
 
 bool SenderPass::isDue(const plat::Value& record, const plat::Date& now) {
     return messages::isDue(record, now);
-}
-
-void SenderPass::sendRecord(const plat::Value& record) {
-    plat::MessageCenter::sharedMessageCenter().sendSMSWithText(
-        recordString(record, kText), QString(), recordString(record, kNumber));
 }
 
 void SenderPass::presentNotification(const QString& body) {
@@ -57,6 +278,43 @@ QString SenderPass::sentToBody(const plat::Value& record) {
                         recordString(record, kNumber));
 }
 
+bool SenderPass::recover(const QString& pendingPath, const QString& historyPath) {
+    return recover(pendingPath, historyPath, Options{});
+}
+
+bool SenderPass::recover(const QString& pendingPath, const QString& historyPath,
+                         const Options& options) {
+    std::lock_guard guard(ListFiles::lock());
+    const std::optional<SendJournal::Pass> pass = SendJournal::read();
+    QString why;
+    if (!pass || pass->sends.empty())
+        return !pass || SendJournal::clear(&why);
+
+    std::vector<const Send*> unannounced;
+    const std::vector<const Send*> gone = sendsThatWent(*pass, &unannounced);
+    std::vector<plat::Value> goneRecords;
+    for (const Send* send : gone) {
+        std::optional<plat::Value> record = ListLayout::recordFrom(send->record);
+        goneRecords.push_back(record ? std::move(*record) : plat::Value());
+    }
+    const bool historySettled = settleHistory(historyPath, *pass, gone, goneRecords);
+    const bool pendingSettled = settlePending(pendingPath, *pass, gone, goneRecords);
+    if (!historySettled || !pendingSettled || !SendJournal::clear(&why)) {
+        plat::logError(QStringLiteral("the sends of a pass cut short cannot be settled yet%1; no "
+                                      "message is sent until they are")
+                           .arg(why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+        return false;
+    }
+    for (const Send* send : unannounced)
+        if (std::optional<plat::Value> record = ListLayout::recordFrom(send->record))
+            announce(*record, options);
+    plat::logLine(QStringLiteral("a pass cut short was settled: %1 of its %2 messages had gone, "
+                                 "the others stay pending")
+                      .arg(gone.size())
+                      .arg(pass->sends.size()));
+    return true;
+}
+
 PassResult SenderPass::run(const QString& pendingPath, const QString& historyPath) {
     return run(pendingPath, historyPath, Options{});
 }
@@ -65,75 +323,40 @@ PassResult SenderPass::run(const QString& pendingPath, const QString& historyPat
                            const Options& options) {
     std::lock_guard guard(ListFiles::lock());
     PassResult result;
+    const bool settled = recover(pendingPath, historyPath, options);
 
-    std::optional<plat::Array> pending = ListFiles::loadChangeable(pendingPath);
+    LoadedList pendingFile = ListFiles::loadWithBytes(pendingPath);
+    std::optional<plat::Array>& pending = pendingFile.list;
     plat::NSLog("savearray=%@", orNone(pending));
-    std::optional<plat::Array> history = ListFiles::loadChangeable(historyPath);
-    std::vector<std::size_t> sentPositions;
+    LoadedList historyFile = ListFiles::loadWithBytes(historyPath);
 
-    // A record is sent only once its move is on disk in both files: the history holds it (when
-    // one was loaded) and the pending list file no longer does. Otherwise a pass that cannot
-    // write the pending list (a full disk, a crash after the history's rewrite) would leave it
-    // there, and the next pass would send it again.
-    auto writeMove = [&](const plat::Value& record, std::size_t position) {
-        const QString number = recordString(record, kNumber);
-        if (history) {
-            history->push_back(record);
-            if (!ListFiles::rewrite(historyPath, *history)) {
-                history->pop_back();
-                plat::logError(QStringLiteral("the message to %1 is not sent: the sent history "
-                                              "%2 cannot be written; it stays pending")
-                                   .arg(number, historyPath));
-                ++result.kept;
-                return false;
-            }
-        }
-        if (!ListFiles::rewrite(pendingPath, without(*pending, sentPositions, position))) {
-            // Take it out of the history again, so that it stands there once when it is sent.
-            if (history) {
-                history->pop_back();
-                if (!ListFiles::rewrite(historyPath, *history))
-                    plat::logError(QStringLiteral("the message to %1 stands in the sent history "
-                                                  "%2 but was not sent")
-                                       .arg(number, historyPath));
-            }
-            plat::logError(QStringLiteral("the message to %1 is not sent: the pending list %2 "
-                                          "cannot be written; it stays pending")
-                               .arg(number, pendingPath));
-            ++result.kept;
-            return false;
-        }
-        return true;
-    };
-
+    Sending sending{historyPath, options, result, {}, false, true};
     if (pending) {
         result.pendingLoaded = true;
-        for (std::size_t i = 0; i < pending->size(); ++i) {
-            const plat::Value& record = (*pending)[i];
-            if (!isDue(record, plat::Date::now()))
-                continue;
-            if (!writeMove(record, i))
-                continue;
-            if (options.beforeSend)
-                options.beforeSend(record);
-            sendRecord(record);
-            presentNotification(options.notificationBody ? options.notificationBody(record)
-                                                         : sentToBody(record));
-            sentPositions.push_back(i);
-            ++result.sent;
-        }
-        *pending = without(*pending, sentPositions, pending->size());
-        // Every record sent is already gone from the file; this rewrite also makes the file
-        // when there was none.
+        std::vector<std::size_t> due;
+        for (std::size_t i = 0; i < pending->size(); ++i)
+            if (isDue((*pending)[i], plat::Date::now()))
+                due.push_back(i);
+        if (!due.empty() && !settled)
+            sending.keepAll(*pending, due,
+                            QStringLiteral("the sends of a pass cut short are not settled yet"));
+        else if (!due.empty())
+            sending.run(*pending, pendingFile.bytes, historyFile, due);
+        *pending = without(*pending, sending.sentPositions);
+        // Also when nothing was due: this rewrite makes the file when there was none.
         result.pendingWritten = ListFiles::rewrite(pendingPath, *pending);
+        QString why;
+        if (sending.journalBegun && result.pendingWritten && sending.historyInOrder &&
+            !SendJournal::clear(&why))
+            plat::logError(QStringLiteral("the journal of sends cannot be emptied: %1").arg(why));
     }
 
     plat::Array indexList; // the positions sent, as the 32-bit integers the log shows
-    indexList.reserve(sentPositions.size());
-    for (std::size_t position : sentPositions)
+    indexList.reserve(sending.sentPositions.size());
+    for (std::size_t position : sending.sentPositions)
         indexList.emplace_back(static_cast<int>(position));
     plat::NSLog("%f", passHost() ? passHost()->backgroundTimeRemaining() : 0.0);
-    plat::NSLog(options.commitFormat, orNone(pending), orNone(history), indexList);
+    plat::NSLog(options.commitFormat, orNone(pending), orNone(historyFile.list), indexList);
     return result;
 }
 

@@ -1,39 +1,49 @@
 #pragma once
 
+#include "platform/telephony/MessageTransport.h"
+#include "platform/telephony/Outbox.h"
+
 #include <QString>
 
+#include <memory>
 #include <mutex>
 #include <vector>
 
 namespace plat {
 
-// One send as the outbox keeps it.
-struct OutboxEntry {
-    QString time; // ISO 8601 UTC, whole seconds, of the device clock
-    QString address;
-    QString text;
-    QString serviceCenter; // null when none was given
-};
-
-// The telephony message centre. Each send is handed to the telephony system by appending it as
-// one JSON line, {"time": ..., "address": ..., "text": ...}, to <container>/Telephony/outbox.jsonl
-// (folder 0700, file 0600). Safe to call from any thread.
+// The telephony message centre: hands each message to the back end it holds (the outbox unless
+// another was chosen), one send at a time. Safe to call from any thread.
 class MessageCenter {
 public:
     static MessageCenter& sharedMessageCenter();
 
-    // True once the line is in the outbox; false, with an error in the log, when it could not
-    // be written. serviceCenter is null for none and is recorded only when given.
+    // The back end from now on; null goes back to the outbox.
+    void setTransport(std::unique_ptr<MessageTransport> transport);
+    QString transportName();
+
+    // The message under id (unique per message, kept by the caller): accepted, or failed with
+    // the reason. handedOver as in MessageTransport::send.
+    SendResult send(const QString& id, const QString& address, const QString& text,
+                    const std::function<void(const QString& reference)>& handedOver = {});
+    // Whether the message sent under id (and the reference kept for it) has gone.
+    SendState stateOf(const QString& id, const QString& reference = QString());
+
+    // A send under an identifier of its own. True once the back end took the message; false,
+    // with an error in the log, when it did not. serviceCenter is null for none and is recorded
+    // only when given.
     bool sendSMSWithText(const QString& text, const QString& serviceCenter, const QString& address);
 
-    // Tests and automation: the sends in the outbox, oldest first; lines that are not a send are
-    // skipped with an error in the log.
+    // A new identifier for a message.
+    static QString newMessageId();
+
+    // Tests and automation: the sends in the outbox, oldest first.
     static std::vector<OutboxEntry> readOutbox();
     static QString outboxPath();
 
 private:
-    MessageCenter() = default;
+    MessageCenter();
     std::mutex m_mutex;
+    std::unique_ptr<MessageTransport> m_transport;
 };
 
 } // namespace plat

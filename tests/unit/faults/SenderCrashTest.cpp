@@ -65,16 +65,13 @@ TEST_F(SenderCrashTest, APassKilledAnywhereNeverSendsAMessageTwiceNorLosesARecor
         const int sentByKilled = int(plat::MessageCenter::readOutbox().size());
         cutShort += sentByKilled < kDue;
 
-        // What the killed pass left: a record never stands in the pending list once sent.
+        // What the killed pass left: records it sent may still stand in the pending list, and the
+        // history may even be cut in the middle of an append; the journal tells the next pass.
         const std::optional<plat::Array> left = readList(pending());
-        const std::optional<plat::Array> archived = readList(history());
-        ASSERT_TRUE(left && archived) << "a list file was left torn";
+        ASSERT_TRUE(left) << "the pending list was left torn";
         for (const auto& e : plat::MessageCenter::readOutbox())
             for (const plat::Value& r : *left)
-                ASSERT_NE(messages::recordString(r, messages::kNumber), e.address)
-                    << "sent, and still pending";
-        for (const plat::Value& r : *left)
-            inBothFiles += std::count(archived->begin(), archived->end(), r) > 0;
+                inBothFiles += messages::recordString(r, messages::kNumber) == e.address;
 
         messages::SenderPass::run(pending(), history());
 
@@ -85,18 +82,19 @@ TEST_F(SenderCrashTest, APassKilledAnywhereNeverSendsAMessageTwiceNorLosesARecor
         ASSERT_TRUE(pendingAfter && historyAfter);
         EXPECT_EQ(*pendingAfter, plat::Array{all.back()});
         for (int i = 0; i < kDue; ++i)
-            ASSERT_GE(std::count(historyAfter->begin(), historyAfter->end(), all[std::size_t(i)]),
+            ASSERT_EQ(std::count(historyAfter->begin(), historyAfter->end(), all[std::size_t(i)]),
                       1)
-                << "record " << i << " is lost";
+                << "record " << i << " is lost, or stands twice in the history";
         neverSent += kDue - int(sendsPerNumber().size());
     }
     plat::setLogEchoesToStandardError(true);
-    // Figures of the run: passes cut short, records the killed pass left in both files (sent
-    // once later, standing twice in the history), and records moved but never sent (killed
-    // between the move and the send).
+    // Figures of the run: passes cut short, and records the killed pass had sent but left in the
+    // pending list for the next pass to settle. Records moved but never sent: none.
     RecordProperty("passesCutShort", cutShort);
-    RecordProperty("leftInBothFiles", inBothFiles);
-    RecordProperty("movedButNeverSent", neverSent);
+    RecordProperty("sentButStillPending", inBothFiles);
+    EXPECT_GE(cutShort, kRounds / 5) << "too few kills fell inside a pass to show anything";
+    EXPECT_EQ(neverSent, 0) << neverSent << " of " << kRounds * kDue
+                            << " due messages were never sent";
 }
 
 } // namespace

@@ -32,30 +32,40 @@ class MessageCenterTest : public testing_support::FreshContainer {};
 TEST_F(MessageCenterTest, AppendsOneJsonLinePerSendToAPrivateOutbox) {
     Clock::freeze(Date::fromUnixSeconds(1806226260.9)); // 2027-03-28T09:31:00.9Z
     auto& center = MessageCenter::sharedMessageCenter();
-    ASSERT_TRUE(center.sendSMSWithText("Tom & \"Jerry\"\nline two 😀", QString(), "+49 170 555"));
+    EXPECT_EQ(center.transportName(), "outbox");
+    ASSERT_TRUE(center.send("id-1", "+49 170 555", "Tom & \"Jerry\"\nline two 😀").accepted);
     Clock::advance(61);
-    ASSERT_TRUE(center.sendSMSWithText("", QString(), ""));
-    ASSERT_TRUE(center.sendSMSWithText("via centre", "+49 171 0000", "5551234"));
+    ASSERT_TRUE(center.send("id-2", "", "").accepted);
 
     const QString outbox = containerPath() + "/Telephony/outbox.jsonl";
     EXPECT_EQ(MessageCenter::outboxPath(), outbox);
     EXPECT_EQ(contents(outbox),
               QByteArray("{\"time\":\"2027-03-28T09:31:00Z\",\"address\":\"+49 170 555\","
-                         "\"text\":\"Tom & \\\"Jerry\\\"\\nline two 😀\"}\n"
-                         "{\"time\":\"2027-03-28T09:32:01Z\",\"address\":\"\",\"text\":\"\"}\n"
-                         "{\"time\":\"2027-03-28T09:32:01Z\",\"address\":\"5551234\","
-                         "\"text\":\"via centre\",\"serviceCenter\":\"+49 171 0000\"}\n"));
+                         "\"text\":\"Tom & \\\"Jerry\\\"\\nline two 😀\",\"id\":\"id-1\"}\n"
+                         "{\"time\":\"2027-03-28T09:32:01Z\",\"address\":\"\",\"text\":\"\","
+                         "\"id\":\"id-2\"}\n"));
     EXPECT_EQ(modeOf(containerPath() + "/Telephony"), 0700u);
     EXPECT_EQ(modeOf(outbox), 0600u);
+    // A send of its own gets an identifier of its own; a service centre is recorded when given.
+    ASSERT_TRUE(center.sendSMSWithText("via centre", "+49 171 0000", "5551234"));
+    ASSERT_TRUE(center.sendSMSWithText("plain", QString(), "5551234"));
 
     const std::vector<OutboxEntry> sent = MessageCenter::readOutbox();
-    ASSERT_EQ(sent.size(), 3u);
+    ASSERT_EQ(sent.size(), 4u);
     EXPECT_EQ(sent[0].text, QString::fromUtf8("Tom & \"Jerry\"\nline two 😀"));
     EXPECT_EQ(sent[0].address, "+49 170 555");
     EXPECT_EQ(sent[0].time, "2027-03-28T09:31:00Z");
+    EXPECT_EQ(sent[0].id, "id-1");
     EXPECT_TRUE(sent[0].serviceCenter.isNull());
     EXPECT_EQ(sent[1].address, "");
     EXPECT_EQ(sent[2].serviceCenter, "+49 171 0000");
+    EXPECT_TRUE(sent[3].serviceCenter.isNull());
+    EXPECT_FALSE(sent[2].id.isEmpty());
+    EXPECT_FALSE(sent[3].id.isEmpty());
+    EXPECT_NE(sent[2].id, sent[3].id);
+    EXPECT_EQ(center.stateOf("id-1"), SendState::Gone);
+    EXPECT_EQ(center.stateOf(sent[3].id), SendState::Gone);
+    EXPECT_EQ(center.stateOf("id-3"), SendState::NotGone);
 }
 
 TEST_F(MessageCenterTest, SendsFromManyThreadsKeepWholeLines) {
@@ -87,7 +97,8 @@ TEST_F(MessageCenterTest, AnOutboxThatCannotBeWrittenIsAFailureWithAnError) {
     LogCapture log;
     EXPECT_FALSE(MessageCenter::sharedMessageCenter().sendSMSWithText("hi", QString(), "555"));
     ASSERT_FALSE(log.lines().isEmpty());
-    EXPECT_TRUE(log.lines().last().startsWith("error: cannot send to 555"))
+    EXPECT_TRUE(log.lines().last().startsWith("error: the message to 555 was not sent: the "
+                                              "outbox"))
         << log.lines().last().toStdString();
     EXPECT_TRUE(MessageCenter::readOutbox().empty());
 }

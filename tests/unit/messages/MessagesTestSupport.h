@@ -13,6 +13,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ValuePrinter.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -65,6 +66,16 @@ protected:
         std::optional<plat::Array> list = plat::PropertyList::readArrayFile(path);
         EXPECT_TRUE(list) << path.toStdString();
         return list.value_or(plat::Array{});
+    }
+    // The history that could not be read stands aside, byte for byte, beside the new one, which
+    // holds what was sent since.
+    void expectSetAside(const QByteArray& unreadable, const plat::Array& newHistory) {
+        const QString docs = plat::documentDirectoryPath();
+        const QStringList aside =
+            QDir(docs).entryList({"historySent.unreadable-*.plist"}, QDir::Files);
+        ASSERT_EQ(aside.size(), 1) << aside.join(", ").toStdString();
+        EXPECT_EQ(fileBytes(docs + "/" + aside[0]), unreadable);
+        EXPECT_EQ(readList(history()), newHistory);
     }
     static std::vector<plat::OutboxEntry> outbox() { return plat::MessageCenter::readOutbox(); }
     static std::vector<plat::LocalNotification> notifications() {

@@ -172,18 +172,33 @@ TEST_F(SenderPassTest, AnUnreadablePendingListKeepsItsBytesAndNothingIsSent) {
     EXPECT_TRUE(lines[2].startsWith("comit tobe= (null), his = (\n")) << lines[2].toStdString();
 }
 
-TEST_F(SenderPassTest, AnUnreadableHistoryStillSendsButIsNeverOverwritten) {
-    const QByteArray garbage = "not a list at all";
-    writeBytes(history(), garbage);
+// A history that cannot be read neither stops the sending nor swallows what is sent: it is set
+// aside as it was, and a new one holds what went.
+TEST_F(SenderPassTest, AnUnreadableHistoryIsSetAsideAndANewOneStarted) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
     const plat::Value due = recordDue(30, "555", "hello");
     const plat::Value later = recordDue(-30, "666", "later");
-    writeList(pending(), {due, later});
-    const PassResult result = pass();
-    EXPECT_EQ(result.sent, 1);
-    EXPECT_EQ(sentTexts(outbox()), QStringList{"555:hello"});
-    EXPECT_EQ(notifications().size(), 1u);
-    EXPECT_EQ(readList(pending()), plat::Array{later});
-    EXPECT_EQ(fileBytes(history()), garbage);
+    for (const Case& c : {Case{"garbage", "not a list at all"}, Case{"empty file", ""},
+                          Case{"cut short", "<?xml version=\"1.0\"?><plist><array><array>"}}) {
+        SCOPED_TRACE(c.what);
+        for (const QString& name : QDir(plat::documentDirectoryPath()).entryList(QDir::Files))
+            QFile::remove(plat::documentDirectoryPath() + "/" + name);
+        QFile::remove(plat::MessageCenter::outboxPath());
+        plat::Application::sharedApplication().clearPresentedNotifications();
+        writeBytes(history(), c.bytes);
+        writeList(pending(), {due, later});
+        plat::LogCapture log;
+        const PassResult result = pass();
+        EXPECT_EQ(result.sent, 1);
+        EXPECT_EQ(sentTexts(outbox()), QStringList{"555:hello"});
+        EXPECT_EQ(notifications().size(), 1u);
+        EXPECT_EQ(readList(pending()), plat::Array{later});
+        expectSetAside(c.bytes, plat::Array{due});
+        EXPECT_TRUE(log.lines().join("\n").contains("was set aside as")) << "not in the log";
+    }
 }
 
 TEST_F(SenderPassTest, EmptyNumberAndEmptyTextAreStillSent) {

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Log.h"
 
+#include <QDir>
 #include <QTextStream>
 
 #include <fcntl.h>
@@ -182,7 +183,7 @@ TEST_F(UnwritableFolderTest, NothingIsSentTwiceAndNothingIsLost) {
         if (k.historyReadable)
             EXPECT_EQ(readList(history()), (plat::Array{old, a, b}));
         else
-            EXPECT_EQ(fileBytes(history()), historyBefore);
+            expectSetAside(historyBefore, plat::Array{a, b});
     }
     plat::Container::setPath(containerPath());
 }
