@@ -114,6 +114,48 @@ TEST(MessageRecord, ReadsOnlyRecordsOfTheFourTypedElements) {
     EXPECT_EQ((MessageRecord{kNow, "1", "", "t"}.toValue()), makeRecord(kNow, "1", "", "t"));
 }
 
+// What Python's plistlib and other writers read we read too: UTF-8 after a byte-order mark, and
+// UTF-16 in either byte order, with a mark or without.
+TEST_F(ListFilesTest, ListsInOtherEncodingsOfXmlLoad) {
+    const plat::Array list{recordDue(60, "+49 170", "Grüße & <ünïcödé> 😀", "Zoë"),
+                           recordDue(-60, "2", "")};
+    const QByteArray utf8 = ListFiles::encode(list);
+    const QString text = QString::fromUtf8(utf8);
+    const QByteArray declared16 =
+        QByteArray(utf8).replace("encoding=\"UTF-8\"", "encoding=\"UTF-16\"");
+    auto utf16 = [](const QString& s, bool big, bool mark) {
+        QByteArray out;
+        if (mark)
+            out += big ? "\xFE\xFF" : "\xFF\xFE";
+        for (const QChar c : s) {
+            const char16_t u = c.unicode();
+            const char hi = char(u >> 8), lo = char(u & 0xFF);
+            out += big ? QByteArray{&hi, 1} + QByteArray{&lo, 1}
+                       : QByteArray{&lo, 1} + QByteArray{&hi, 1};
+        }
+        return out;
+    };
+    const QString text16 = QString::fromUtf8(declared16);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + utf8},
+        {"UTF-16 little-endian, marked", utf16(text16, false, true)},
+        {"UTF-16 big-endian, marked", utf16(text16, true, true)},
+        {"UTF-16 little-endian, unmarked", utf16(text16, false, false)},
+        {"UTF-16 big-endian, unmarked", utf16(text16, true, false)},
+        {"UTF-16 declared as UTF-8", utf16(text, false, true)},
+    };
+    for (const auto& c : cases) {
+        writeBytes(pending(), c.bytes);
+        LoadOutcome outcome{};
+        EXPECT_EQ(ListFiles::loadChangeable(pending(), &outcome), list) << c.what;
+        EXPECT_EQ(outcome, LoadOutcome::Loaded) << c.what;
+        EXPECT_EQ(fileBytes(pending()), c.bytes) << c.what << ": a load changed the file";
+    }
+}
+
 struct Listener : plat::Object {
     void reloadData() { ++reloads; }
     int reloads = 0;

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -198,6 +200,144 @@ TEST_F(SenderPassTest, AnUnreadableHistoryIsSetAsideAndANewOneStarted) {
         EXPECT_EQ(readList(pending()), plat::Array{later});
         expectSetAside(c.bytes, plat::Array{due});
         EXPECT_TRUE(log.lines().join("\n").contains("was set aside as")) << "not in the log";
+    }
+}
+
+// Lists another writer saved with a byte-order mark or in UTF-16 are sent from and kept: the
+// pass writes both back in its own encoding.
+TEST_F(SenderPassTest, ListsWithAByteOrderMarkOrInUtf16AreSentFrom) {
+    const plat::Value old = recordDue(86400, "000", "sent yesterday");
+    const plat::Value due = recordDue(30, "555", "grüße");
+    const plat::Value later = recordDue(-30, "666", "later");
+    writeBytes(pending(), "\xEF\xBB\xBF" + ListFiles::encode({due, later}));
+    const QString history16 = QString::fromUtf8(
+        ListFiles::encode({old}).replace("encoding=\"UTF-8\"", "encoding=\"UTF-16\""));
+    QByteArray bytes16("\xFF\xFE");
+    bytes16.append(reinterpret_cast<const char*>(history16.utf16()), history16.size() * 2);
+    writeBytes(history(), bytes16);
+
+    const PassResult result = pass();
+    EXPECT_EQ(result.sent, 1);
+    EXPECT_EQ(sentTexts(outbox()), QStringList{QString::fromUtf8("555:grüße")});
+    EXPECT_EQ(fileBytes(pending()), ListFiles::encode({later}));
+    EXPECT_EQ(fileBytes(history()), ListFiles::encode({old, due}));
+}
+
+// A back end that takes what its rule lets through, and answers after a crash as it is told.
+class ScriptedTransport : public plat::MessageTransport {
+public:
+    std::function<bool(const QString& address)> takes = [](const QString&) { return true; };
+    std::function<void()> whileHandingOver;
+    plat::SendState answer = plat::SendState::NotGone;
+    QStringList* taken = nullptr;
+
+    QString name() const override { return "scripted"; }
+    plat::SendResult send(const QString&, const QString& address, const QString&,
+                          const std::function<void(const QString&)>& handedOver) override {
+        if (handedOver)
+            handedOver("ref-" + address);
+        if (whileHandingOver)
+            whileHandingOver();
+        if (!takes(address))
+            return {false, "no signal", QString()};
+        if (taken)
+            taken->append(address);
+        return {true, QString(), QString()};
+    }
+    // Knows a message only by the reference it gave at the hand-over.
+    plat::SendState stateOf(const QString&, const QString& reference) override {
+        return reference == "ref-222" ? answer : plat::SendState::NotGone;
+    }
+};
+
+class TransportTest : public SenderPassTest {
+protected:
+    void TearDown() override {
+        plat::MessageCenter::sharedMessageCenter().setTransport(nullptr);
+        SenderPassTest::TearDown();
+    }
+    ScriptedTransport& use() {
+        auto t = std::make_unique<ScriptedTransport>();
+        ScriptedTransport& ref = *t;
+        ref.taken = &taken;
+        plat::MessageCenter::sharedMessageCenter().setTransport(std::move(t));
+        return ref;
+    }
+    QStringList taken;
+};
+
+TEST_F(TransportTest, ASendTheCentreRefusesIsNotAnnouncedAndStaysPendingUntilItGoes) {
+    const plat::Value old = recordDue(86400, "000", "sent yesterday");
+    const plat::Value a = recordDue(120, "111", "text A");
+    const plat::Value b = recordDue(60, "222", "text B");
+    writeList(pending(), {a, b});
+    writeList(history(), {old});
+    ScriptedTransport& t = use();
+    t.takes = [](const QString& address) { return address != "222"; };
+    plat::LogCapture log;
+    const PassResult first = pass();
+    EXPECT_EQ(first.sent, 1);
+    EXPECT_EQ(first.kept, 1);
+    ASSERT_EQ(notifications().size(), 1u);
+    EXPECT_EQ(notifications()[0].alertBody, "A SMS is sent to: 111");
+    EXPECT_EQ(readList(pending()), plat::Array{b});
+    EXPECT_EQ(readList(history()), (plat::Array{old, a}));
+    EXPECT_TRUE(log.lines().join("\n").contains(
+        "error: the message to 222 is not sent: no signal; it stays pending"));
+
+    t.takes = [](const QString&) { return true; };
+    EXPECT_EQ(pass().sent, 1);
+    EXPECT_EQ(taken, QStringList({"111", "222"}));
+    EXPECT_EQ(readList(pending()), plat::Array{});
+    EXPECT_EQ(readList(history()), (plat::Array{old, a, b}));
+}
+
+// A pass that ends in the middle of a hand-over: the next asks the centre. Gone: it stands in
+// the history once, leaves the pending list and is announced then; not gone, or the centre
+// cannot tell: it is sent again.
+TEST_F(TransportTest, APassCutShortInAHandOverIsSettledByWhatTheCentreSays) {
+    const plat::Value a = recordDue(120, "111", "text A");
+    const plat::Value b = recordDue(60, "222", "text B");
+    const struct {
+        plat::SendState answer;
+        QStringList sentAfter;
+    } cases[] = {
+        {plat::SendState::Gone, {"111"}},
+        {plat::SendState::NotGone, {"111", "222"}},
+        {plat::SendState::Unknown, {"111", "222"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.answer));
+        writeList(pending(), {a, b});
+        QFile::remove(history());
+        taken.clear();
+        plat::Application::sharedApplication().clearPresentedNotifications();
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ScriptedTransport& dying = use();
+            dying.takes = [](const QString&) { return true; };
+            dying.whileHandingOver = [&dying] {
+                if (dying.taken->size() == 1)
+                    ::_exit(0); // the process ends while 222 is handed over
+            };
+            pass();
+            ::_exit(1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+        ScriptedTransport& t = use();
+        t.answer = c.answer;
+        pass();
+        QStringList sentAfter{"111"};
+        sentAfter += taken;
+        EXPECT_EQ(sentAfter, c.sentAfter);
+        EXPECT_EQ(readList(pending()), plat::Array{});
+        EXPECT_EQ(readList(history()), (plat::Array{a, b}));
+        // The killed pass announced 111 in its own process; here 222 is announced once.
+        EXPECT_EQ(notifications().size(), 1u);
     }
 }
 
