@@ -10,7 +10,8 @@ namespace plat {
 struct SendResult {
     bool accepted = false;
     QString reason;    // why it was not taken; empty when accepted
-    QString reference; // the back end's own handle of the message (a modem's message path), may be empty
+    QString reference; // the back end's own handle of the message (a modem's message path), may be
+                       // empty
 };
 
 // Whether a message handed over before a crash has gone out.

@@ -1,0 +1,65 @@
+#include "platform/telephony/ModemTransport.h"
+
+#include <ModemManager.h>
+
+namespace plat {
+
+namespace {
+
+SendResult failed(QString reason, QString reference = {}) {
+    return {false, std::move(reason), std::move(reference)};
+}
+
+QString wentAway(const QString& modem) {
+    return QStringLiteral("the modem %1 went away while sending").arg(modem);
+}
+
+} // namespace
+
+ModemTransport::ModemTransport(QDBusConnection bus, Limits limits)
+    : m_client(std::move(bus), limits) {}
+
+SendResult ModemTransport::send(const QString&, const QString& address, const QString& text,
+                                const std::function<void(const QString&)>& handedOver) {
+    const ModemManagerClient::Modem modem = m_client.messagingModem();
+    if (modem.path.isEmpty())
+        return failed(modem.problem);
+
+    QString problem;
+    const std::optional<QString> message =
+        m_client.createMessage(modem.path, address, text, &problem);
+    if (!message)
+        return failed(m_client.modemPresent(modem.path) ? problem : wentAway(modem.path));
+    if (handedOver)
+        handedOver(*message);
+
+    const ModemManagerClient::Answer answer = m_client.sendMessage(*message);
+    if (answer.outcome != ModemManagerClient::Outcome::Done) {
+        if (!m_client.modemPresent(modem.path))
+            return failed(wentAway(modem.path), *message);
+        if (answer.outcome == ModemManagerClient::Outcome::Refused)
+            m_client.deleteMessage(modem.path, *message);
+        return failed(answer.problem, *message);
+    }
+    // Send answered without an error: the message went, unless its state says it is still
+    // only stored.
+    if (m_client.messageState(*message) == uint(MM_SMS_STATE_STORED))
+        return failed(
+            QStringLiteral("the modem %1 kept the message without sending it").arg(modem.path),
+            *message);
+    return {true, {}, *message};
+}
+
+SendState ModemTransport::stateOf(const QString&, const QString& reference) {
+    // Send is called only once the reference was handed over: without one, nothing went.
+    if (reference.isEmpty())
+        return SendState::NotGone;
+    const std::optional<uint> state = m_client.messageState(reference);
+    if (state == uint(MM_SMS_STATE_SENT))
+        return SendState::Gone;
+    if (state == uint(MM_SMS_STATE_STORED))
+        return SendState::NotGone;
+    return SendState::Unknown; // sending still, or a message ModemManager no longer knows
+}
+
+} // namespace plat

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/telephony/MessageTransport.h"
+#include "platform/telephony/ModemManagerClient.h"
+
+namespace plat {
+
+// Text messages through a modem that ModemManager drives, over the system bus: the first
+// enabled modem that offers messaging creates the message (number and text as they are, no
+// service centre) and sends it. The message's object path is the reference: it is reported
+// before Send is called, and stateOf() asks ModemManager for that message's state.
+//
+// Every way it can go wrong is a failed result naming why: no system bus or ModemManager, no
+// modem, a modem that is locked, disabled or failed, a modem that goes away, an error from
+// Send, no answer within the limits. A message whose Send was refused is deleted from the modem
+// again; one whose Send got no answer is left, since it may still go.
+class ModemTransport : public MessageTransport {
+public:
+    using Limits = ModemManagerClient::Limits;
+
+    explicit ModemTransport(QDBusConnection bus, Limits limits = {});
+
+    QString name() const override { return QStringLiteral("modem"); }
+    SendResult send(const QString& id, const QString& address, const QString& text,
+                    const std::function<void(const QString& reference)>& handedOver) override;
+    // Gone when ModemManager says the message was sent, NotGone when it holds it unsent or
+    // when no reference was kept (the message was never sent without one), Unknown when it can
+    // no longer say (restarted, modem gone).
+    SendState stateOf(const QString& id, const QString& reference) override;
+
+private:
+    ModemManagerClient m_client;
+};
+
+} // namespace plat
