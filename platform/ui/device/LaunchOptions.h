@@ -8,22 +8,27 @@
 namespace plat::device {
 
 // What the command line chose:
-//   velloro-sms [--container DIR] [--contacts FILE] [--automation FILE]
-// (also --name=VALUE); Qt's own options (-platform, --style, ...) are left to Qt.
+//   velloro-sms [--container DIR] [--contacts FILE] [--telephony modem|outbox] [--background]
+//               [--automation FILE] [--help] [--version]
+// (also --name=VALUE); Qt's own options (-platform, --style, ...) are left to Qt. Any other
+// argument, and an option without its value, is an error.
 struct LaunchOptions {
-    QString container;  // absolute; empty = $VELLORO_SMS_CONTAINER or the default
-    QString contacts;   // absolute; empty = <container>/Contacts/contacts.vcf
-    QString automation; // absolute path of the script; empty = an ordinary run
+    QString container;       // absolute; empty = $VELLORO_SMS_CONTAINER or the default
+    QString contacts;        // absolute; empty = <container>/Contacts/contacts.vcf
+    QString automation;      // absolute path of the script; empty = an ordinary run
+    QString telephony;       // "modem", "outbox", or empty: chosen by what the machine offers
+    bool background = false; // to the home screen as soon as it has launched
 };
 
 struct CommandLine {
     LaunchOptions options;
     int exitStatus = -1; // -1: go on; else end at once with it, printing message
-    QString message;     // usage (on --help, to standard output) or the error (standard error)
+    QString message;     // usage or version (standard output) or the error (standard error)
 };
 
 CommandLine parseCommandLine(const QStringList& arguments);
 QString usage();
+QString version(); // "velloro-sms 1.0"
 
 // The options of this run, as the device's start-up read them (others read them: the
 // address book takes its file from here).

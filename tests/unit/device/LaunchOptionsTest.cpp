@@ -61,7 +61,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadLine{{"velloro-sms", "--frobnicate"}, "--frobnicate"},
                       BadLine{{"velloro-sms", "--container"}, "--container needs a value"},
                       BadLine{{"velloro-sms", "--automation="}, "--automation needs a value"},
-                      BadLine{{"velloro-sms", "--contacts", ""}, "--contacts needs a value"}),
+                      BadLine{{"velloro-sms", "--contacts", ""}, "--contacts needs a value"},
+                      BadLine{{"velloro-sms", "--container", "--contacts", "people.vcf"},
+                              "--container needs a value"},
+                      BadLine{{"velloro-sms", "--automation", "-platform", "offscreen"},
+                              "--automation needs a value"},
+                      BadLine{{"velloro-sms", "-platform"}, "-platform needs a value"},
+                      BadLine{{"velloro-sms", "Documents"}, "unexpected argument \"Documents\""},
+                      BadLine{{"velloro-sms", "--container", "/c", "extra"}, "\"extra\""},
+                      BadLine{{"velloro-sms", "-x"}, "unknown option -x"},
+                      BadLine{{"velloro-sms", "--telephony", "sim"}, "modem or outbox"},
+                      BadLine{{"velloro-sms", "--telephony"}, "--telephony needs a value"},
+                      BadLine{{"velloro-sms", "--background=yes"}, "takes no value"}),
     [](const ::testing::TestParamInfo<BadLine>& tested) {
         return testing_support::caseName(tested.index, describe(tested.param));
     });
@@ -70,6 +81,26 @@ TEST(CommandLineTest, HelpPrintsUsageAndEndsWell) {
     const auto line = parseCommandLine({"velloro-sms", "--container", "/x", "--help"});
     EXPECT_EQ(line.exitStatus, 0);
     EXPECT_TRUE(line.message.contains("--automation FILE"));
+    EXPECT_TRUE(line.message.contains("--telephony modem|outbox"));
+}
+
+TEST(CommandLineTest, VersionPrintsTheProgramAndItsVersion) {
+    const auto line = parseCommandLine({"velloro-sms", "--version"});
+    EXPECT_EQ(line.exitStatus, 0);
+    EXPECT_TRUE(line.message.startsWith("velloro-sms 1.")) << line.message.toStdString();
+    EXPECT_FALSE(line.message.contains(u'\n'));
+}
+
+TEST(CommandLineTest, ReadsTheTelephonyAndTheBackgroundStart) {
+    for (const char* which : {"modem", "outbox"}) {
+        const auto line = parseCommandLine({"velloro-sms", "--telephony", which, "--background"});
+        EXPECT_EQ(line.exitStatus, -1) << line.message.toStdString();
+        EXPECT_EQ(line.options.telephony, which);
+        EXPECT_TRUE(line.options.background);
+    }
+    const auto plain = parseCommandLine({"velloro-sms", "--telephony=outbox"});
+    EXPECT_EQ(plain.options.telephony, "outbox");
+    EXPECT_FALSE(plain.options.background);
 }
 
 struct DisplayCase {

@@ -1,0 +1,32 @@
+#include "platform/telephony/TelephonyChoice.h"
+
+namespace plat {
+
+TelephonyChoice chooseTelephony(const QString& forced, bool automation,
+                                const std::function<bool()>& modemManagerAvailable) {
+    if (forced == u"modem")
+        return {TelephonyBackEnd::Modem, QStringLiteral("--telephony modem")};
+    if (forced == u"outbox")
+        return {TelephonyBackEnd::Outbox, QStringLiteral("--telephony outbox")};
+    if (automation)
+        return {TelephonyBackEnd::Outbox,
+                QStringLiteral("an automation run; --telephony modem sends through a modem")};
+    if (modemManagerAvailable && modemManagerAvailable())
+        return {TelephonyBackEnd::Modem,
+                QStringLiteral("ModemManager is on the system bus; --telephony outbox keeps "
+                               "messages in the outbox")};
+    return {TelephonyBackEnd::Outbox, QStringLiteral("no ModemManager on the system bus")};
+}
+
+QString describeTelephony(const TelephonyChoice& choice, const QString& outboxPath) {
+    const QString where =
+        choice.backEnd == TelephonyBackEnd::Modem
+            ? QStringLiteral("messages go out through a modem that ModemManager drives, each "
+                             "also recorded in %1")
+                  .arg(outboxPath)
+            : QStringLiteral("messages go to the outbox %1, not to a phone network")
+                  .arg(outboxPath);
+    return QStringLiteral("telephony: %1 (%2)").arg(where, choice.why);
+}
+
+} // namespace plat

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace plat {
+
+enum class TelephonyBackEnd { Outbox, Modem };
+
+// Which back end sends, and why, in words for the log.
+struct TelephonyChoice {
+    TelephonyBackEnd backEnd = TelephonyBackEnd::Outbox;
+    QString why;
+};
+
+// The rule: --telephony modem|outbox (forced) decides when given; else an automation run keeps
+// to the outbox, so that a test never reaches a real modem; else the modem when ModemManager
+// runs on the system bus or the bus can start it (modemManagerAvailable), so that a machine
+// with a modem never has its messages end in a file, and the outbox otherwise.
+TelephonyChoice chooseTelephony(const QString& forced, bool automation,
+                                const std::function<bool()>& modemManagerAvailable);
+
+// The log line that tells the user where messages go: "telephony: ...".
+QString describeTelephony(const TelephonyChoice& choice, const QString& outboxPath);
+
+} // namespace plat
