@@ -4,9 +4,10 @@
 # way to the desktop of whoever runs it. Relative paths in the scenario (screenshots) land in
 # the output folder. A <name>.vcf beside the scenario is given as its address book
 # (--contacts); a line "# TZ: Area/City" in the scenario sets its time zone (else
-# $SCENARIO_TZ, else UTC). A line "# Fails at: STEP: REASON" says the run must stop at that step
-# for that reason (a refused tap, say), and no other way. A <name>.check.py next to the scenario
-# then checks what the run left in the container (its path is the argument).
+# $SCENARIO_TZ, else UTC); a line "# OPTIONS: ..." adds launch options (words split at
+# spaces). A line "# Fails at: STEP: REASON" says the run must stop at that step for that
+# reason (a refused tap, say), and no other way. A <name>.check.py next to the scenario then
+# checks what the run left in the container (its path is the argument).
 #   run-scenario.sh PROGRAM SCENARIO OUTPUT-FOLDER
 set -euo pipefail
 program=$(realpath "$1")
@@ -26,6 +27,11 @@ launch=(--container "$container")
 contacts="${scenario%.scenario}.vcf"
 if [ -f "$contacts" ]; then
     launch+=(--contacts "$contacts")
+fi
+options=$(sed -n 's/^# OPTIONS: *//p' "$scenario" | head -n 1)
+if [ -n "$options" ]; then
+    read -r -a extra <<<"$options"
+    launch+=("${extra[@]}")
 fi
 zone=$(sed -n 's/^# TZ: *\([^ ]*\) *$/\1/p' "$scenario" | head -n 1)
 zone=${zone:-${SCENARIO_TZ:-UTC}}

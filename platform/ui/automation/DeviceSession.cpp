@@ -173,7 +173,8 @@ void embedFirstWindow() {
     } else {
         s.device->embed(windows.front());
     }
-    s.device->show();
+    if (!launchOptions().background)
+        s.device->show(); // a start into the background shows the device once it is there
 }
 
 int afterInterfaceLoaded(const QStringList&) {
@@ -184,6 +185,12 @@ int afterInterfaceLoaded(const QStringList&) {
 int afterLaunch(const QStringList&) {
     Session& s = session();
     embedFirstWindow(); // when the interface phase did not run
+    if (launchOptions().background && s.device) {
+        // Launched, then at once to the background, as after Home: the device comes up
+        // minimised on its home screen, and restoring it brings the application back.
+        s.device->pressHome();
+        s.device->showMinimized();
+    }
     if (launchOptions().automation.isEmpty())
         return kGoOn;
     s.runner = std::make_unique<automation::Runner>(s.script);
