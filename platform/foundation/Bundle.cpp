@@ -5,6 +5,7 @@
 #include "platform/foundation/PropertyList.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTranslator>
 
@@ -21,10 +22,23 @@ QString environment(const char* name) {
     return QString::fromLocal8Bit(qgetenv(name));
 }
 
+// Where an installed program's resources lie: <prefix>/share/velloro-sms/resources beside
+// <prefix>/bin, whatever prefix it was installed under. Empty when they are not there.
+QString resourcesBesideProgram() {
+    const QString program = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    if (program.isEmpty())
+        return {};
+    const QString installed = QDir::cleanPath(QFileInfo(program).absolutePath() +
+                                              QStringLiteral("/../share/velloro-sms/resources"));
+    return QFileInfo(installed + QStringLiteral("/Info.plist")).isFile() ? installed : QString();
+}
+
 QString defaultResourcePath() {
     const QString fromEnvironment = environment("VELLORO_SMS_RESOURCES");
     if (!fromEnvironment.isEmpty())
         return QDir::cleanPath(QDir(fromEnvironment).absolutePath());
+    if (const QString installed = resourcesBesideProgram(); !installed.isEmpty())
+        return installed;
     const QString buildTree = QStringLiteral(VELLORO_RESOURCES_BUILD_DIR);
     if (QFileInfo(buildTree).isDir())
         return buildTree;

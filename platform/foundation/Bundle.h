@@ -8,8 +8,9 @@
 
 namespace plat {
 
-// The application bundle: its resources folder (resources/ in the build tree, or
-// <prefix>/share/velloro-sms/resources when installed; $VELLORO_SMS_RESOURCES wins), its
+// The application bundle: its resources folder (an installed program's is
+// <prefix>/share/velloro-sms/resources beside its <prefix>/bin, whatever the prefix; else
+// resources/ in the build tree; $VELLORO_SMS_RESOURCES wins), its
 // settings (Info.plist) and its localized strings (Qt translation files under
 // translations/, English text as the key).
 class Bundle {
