@@ -3,7 +3,6 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -58,38 +57,49 @@ void DesktopNotifier::follow(Application& application) {
 }
 
 bool DesktopNotifier::serviceRunning() const {
-    if (!m_bus || !m_bus->isConnected() || !m_bus->interface())
+    if (!m_bus || !m_bus->isConnected())
         return false;
-    const QDBusReply<bool> reply =
-        m_bus->interface()->isServiceRegistered(QString::fromLatin1(kService));
-    return reply.isValid() && reply.value();
+    QDBusMessage ask = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    ask << QString::fromLatin1(kService);
+    const QDBusMessage reply = m_bus->call(ask, QDBus::Block, m_replyTimeoutMs);
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+           reply.arguments().constFirst().toBool();
 }
 
 bool DesktopNotifier::notify(const LocalNotification& notification) {
-    if (!serviceRunning())
+    if (!m_bus || !m_bus->isConnected())
         return false;
+    // Auto-start stays on: many desktops start their notification service on demand, at the
+    // first notification. The call is asynchronous and bounded, so neither a missing service
+    // nor one that never answers holds up the sender.
     QDBusMessage call =
         QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPath),
                                        QString::fromLatin1(kService), QStringLiteral("Notify"));
-    call.setAutoStartService(false);
     const QString icon =
         Bundle::mainBundle().pathForResource(QStringLiteral("icon"), QStringLiteral("png"));
     QStringList actions;
     if (!notification.alertAction.isEmpty())
         actions << QStringLiteral("default") << notification.alertAction;
     QVariantMap hints;
+    // The menu entry the desktop takes our name and icon from (velloro-sms.desktop).
+    hints.insert(QStringLiteral("desktop-entry"), QString::fromLatin1(kDesktopEntry));
     if (!notification.soundName.isEmpty())
         hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));
     call << appName() << uint(0) << icon << appName() << notification.alertBody << actions << hints
          << int(-1);
-    auto* watcher = new QDBusPendingCallWatcher(m_bus->asyncCall(call), this);
+    auto* watcher = new QDBusPendingCallWatcher(m_bus->asyncCall(call, m_replyTimeoutMs), this);
+    ++m_pending;
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        --m_pending;
         const QDBusPendingReply<uint> reply = *w;
-        // A service that fails the call is the desktop's business; the device shows the
-        // notification anyway.
+        // A service that is missing or fails the call is the desktop's business; the device
+        // shows the notification anyway.
         if (reply.isValid())
             m_sent.insert(reply.value());
         w->deleteLater();
+        emit answered(reply.isValid());
     });
     return true;
 }

@@ -1,12 +1,17 @@
 #include "platform/ui/device/DesktopNotifier.h"
 
+#include "tests/support/PrivateBus.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDeadlineTimer>
-#include <QProcess>
-#include <QStandardPaths>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -37,43 +42,22 @@ public slots:
 // A session bus of the test's own, so the real desktop is never reached.
 class PrivateBus : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const QString daemon = QStandardPaths::findExecutable("dbus-daemon");
-        if (daemon.isEmpty())
-            GTEST_SKIP() << "dbus-daemon is not installed";
-        m_daemon.start(daemon, {"--session", "--nofork", "--print-address=1"});
-        ASSERT_TRUE(m_daemon.waitForStarted(10000));
-        ASSERT_TRUE(m_daemon.waitForReadyRead(10000));
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-        ASSERT_FALSE(m_address.isEmpty());
-    }
-    void TearDown() override {
-        for (const QString& name : m_connections)
-            QDBusConnection::disconnectFromBus(name);
-        if (m_daemon.state() != QProcess::NotRunning) {
-            m_daemon.terminate();
-            m_daemon.waitForFinished(5000);
-        }
-    }
-    QDBusConnection connect(const QString& name) {
-        m_connections << name;
-        return QDBusConnection::connectToBus(m_address, name);
-    }
+    void SetUp() override { ASSERT_TRUE(m_bus.isRunning()); }
+    QDBusConnection connect(const QString& name) { return m_bus.connect(name); }
     void runServiceOn(const QDBusConnection& bus, FakeNotifications& fake) {
         ASSERT_TRUE(const_cast<QDBusConnection&>(bus).registerObject(
             DesktopNotifier::kPath, &fake, QDBusConnection::ExportAllSlots));
         ASSERT_TRUE(const_cast<QDBusConnection&>(bus).registerService(DesktopNotifier::kService));
     }
-    static void waitFor(const std::function<bool()>& condition) {
-        const QDeadlineTimer guard(10000);
-        while (!condition() && !guard.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
 
-    QProcess m_daemon;
-    QString m_address;
-    QStringList m_connections;
+    testing_support::PrivateBus m_bus;
 };
+
+void waitFor(const std::function<bool()>& condition) {
+    const QDeadlineTimer guard(30000);
+    while (!condition() && !guard.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
 
 plat::LocalNotification sent(const char* body) {
     plat::LocalNotification n;
@@ -125,10 +109,84 @@ TEST_F(PrivateBus, ChoosingOurNotificationOnTheDesktopBringsTheApplicationBack) 
     EXPECT_EQ(activations, 1);
 }
 
-TEST_F(PrivateBus, WithoutAServiceNothingIsSentAndNothingComplains) {
+// No service, and none the bus could start: the call comes back refused, quietly.
+TEST_F(PrivateBus, WithoutAServiceTheNotificationIsDroppedQuietly) {
     DesktopNotifier notifier(connect("app"));
     EXPECT_FALSE(notifier.serviceRunning());
-    EXPECT_FALSE(notifier.notify(sent("A SMS is sent to: 1")));
+    std::vector<bool> answers;
+    QObject::connect(&notifier, &DesktopNotifier::answered,
+                     [&](bool taken) { answers.push_back(taken); });
+    EXPECT_TRUE(notifier.notify(sent("A SMS is sent to: 1")));
+    waitFor([&] { return notifier.pendingCalls() == 0; });
+    EXPECT_EQ(answers, std::vector<bool>{false});
+}
+
+// Desktops whose notification service starts at the first notification: the bus starts it
+// from its .service file, and it gets the notification with the menu entry's name as a hint.
+class ActivatableService : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_services.isValid());
+        ASSERT_FALSE(testing_support::pythonWithDbus().isEmpty())
+            << "no python3 with python3-dbus (scripts/setup.sh installs it)";
+    }
+    // A .service file for the notification service that runs EXEC.
+    void install(const QString& exec) {
+        QFile file(m_services.filePath("org.freedesktop.Notifications.service"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[D-BUS Service]\nName=org.freedesktop.Notifications\nExec=" + exec.toUtf8() +
+                   "\n");
+    }
+    QStringList recorded() const {
+        QFile file(m_record);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    QTemporaryDir m_services;
+    QString m_record = m_services.filePath("notifications.jsonl");
+};
+
+TEST_F(ActivatableService, IsStartedByTheFirstNotificationAndGetsEach) {
+    install(testing_support::pythonWithDbus() + " " +
+            testing_support::supportScript("fake_notifications.py") + " " + m_record);
+    testing_support::PrivateBus bus(m_services.path());
+    ASSERT_TRUE(bus.isRunning());
+    DesktopNotifier notifier(bus.connect("app"));
+    ASSERT_FALSE(notifier.serviceRunning()) << "it runs before anything asked for it";
+
+    EXPECT_TRUE(notifier.notify(sent("A SMS is sent to: 5551234")));
+    EXPECT_TRUE(notifier.notify(sent("A SMS is sent to: 5559876")));
+    waitFor([&] { return recorded().size() == 2; });
+    const QStringList lines = recorded();
+    ASSERT_EQ(lines.size(), 2) << "the started service did not get both";
+    const QJsonObject first = QJsonDocument::fromJson(lines[0].toUtf8()).object();
+    EXPECT_EQ(first["body"].toString(), "A SMS is sent to: 5551234");
+    EXPECT_EQ(first["app_name"].toString(), "Velloro SMS");
+    EXPECT_EQ(first["hints"].toObject()["desktop-entry"].toString(), "velloro-sms");
+    EXPECT_EQ(QJsonDocument::fromJson(lines[1].toUtf8()).object()["body"].toString(),
+              "A SMS is sent to: 5559876");
+    waitFor([&] { return notifier.pendingCalls() == 0; });
+    EXPECT_TRUE(notifier.serviceRunning());
+}
+
+// A service the bus starts but that never comes up: notify() returns at once, the call waits
+// in the background, and its wait ends within the notifier's limit.
+TEST_F(ActivatableService, ThatNeverComesUpHoldsNothingUp) {
+    install("/bin/sleep 3");
+    testing_support::PrivateBus bus(m_services.path());
+    ASSERT_TRUE(bus.isRunning());
+    DesktopNotifier notifier(bus.connect("app"));
+    notifier.setReplyTimeout(1000);
+    std::vector<bool> answers;
+    QObject::connect(&notifier, &DesktopNotifier::answered,
+                     [&](bool taken) { answers.push_back(taken); });
+
+    EXPECT_TRUE(notifier.notify(sent("A SMS is sent to: 1")));
+    EXPECT_EQ(notifier.pendingCalls(), 1) << "notify waited for the service";
+    waitFor([&] { return notifier.pendingCalls() == 0; });
+    EXPECT_EQ(answers, std::vector<bool>{false});
 }
 
 TEST(DesktopNotifierTest, WithoutASessionBusNothingIsSent) {
