@@ -8,7 +8,7 @@
 // Method, the same for every program: the frame probe (bench/probe) is preloaded into each; the
 // launch time runs from just before posix_spawn to the probe's first frame (the first paint
 // event, once the event loop has turned after it), both read from CLOCK_MONOTONIC; the probe
-// then reads VmHWM and VmRSS from /proc/self/status and ends the process. Every run gets its
+// then reads its CPU time, VmHWM and VmRSS and ends the process. Every run gets its
 // own fresh container and runtime folder. Runs alternate between the programs, after one
 // unmeasured warm-up run of each; the figures and the ratios are of medians.
 //
@@ -24,6 +24,7 @@ namespace {
 
 struct Sample {
     double launchMs = 0;
+    double cpuMs = 0; // CPU time of the program by its first frame, all its threads
     double hwmKb = 0;
     double rssKb = 0;
     double anonKb = 0; // of VmRSS: the program's own memory
@@ -57,6 +58,7 @@ bool runOnce(const std::string& program, bool isApplication, Sample& sample) {
         return false;
     }
     sample.launchMs = double(frame - start) / 1e6;
+    sample.cpuMs = double(bench::field(probe, "cpu_ns")) / 1e6;
     sample.hwmKb = double(bench::field(probe, "vmhwm_kb"));
     sample.rssKb = double(bench::field(probe, "vmrss_kb"));
     sample.anonKb = double(bench::field(probe, "rssanon_kb"));
@@ -65,9 +67,10 @@ bool runOnce(const std::string& program, bool isApplication, Sample& sample) {
 }
 
 struct Figures {
-    std::vector<double> launchMs, hwmKb, rssKb, anonKb, fileKb;
+    std::vector<double> launchMs, cpuMs, hwmKb, rssKb, anonKb, fileKb;
     void add(const Sample& s) {
         launchMs.push_back(s.launchMs);
+        cpuMs.push_back(s.cpuMs);
         hwmKb.push_back(s.hwmKb);
         rssKb.push_back(s.rssKb);
         anonKb.push_back(s.anonKb);
@@ -129,14 +132,14 @@ int main(int argc, char** argv) {
     std::printf("launch to first frame and resident memory then, offscreen, medians of %d runs "
                 "each, alternating\n",
                 runs);
-    std::printf("  %-26s %9s %9s %9s %10s %10s %10s %10s\n", "program", "launch ms", "min", "max",
-                "VmHWM KiB", "VmRSS KiB", "anon KiB", "files KiB");
+    std::printf("  %-26s %9s %7s %7s %7s %10s %10s %10s %10s\n", "program", "launch ms", "min",
+                "max", "CPU ms", "VmHWM KiB", "VmRSS KiB", "anon KiB", "files KiB");
     for (const Program& p : programs) {
         const Figures& f = p.figures;
-        std::printf("  %-26s %9.1f %9.1f %9.1f %10.0f %10.0f %10.0f %10.0f\n", p.name,
+        std::printf("  %-26s %9.1f %7.1f %7.1f %7.1f %10.0f %10.0f %10.0f %10.0f\n", p.name,
                     bench::median(f.launchMs), minOf(f.launchMs), maxOf(f.launchMs),
-                    bench::median(f.hwmKb), bench::median(f.rssKb), bench::median(f.anonKb),
-                    bench::median(f.fileKb));
+                    bench::median(f.cpuMs), bench::median(f.hwmKb), bench::median(f.rssKb),
+                    bench::median(f.anonKb), bench::median(f.fileKb));
     }
     std::printf("velloro-sms beside the window with one label and one button\n");
     printRatio("launch to first frame", bench::median(app.figures.launchMs),
@@ -145,6 +148,9 @@ int main(int argc, char** argv) {
                bench::median(floor.figures.hwmKb), 1.15);
     printRatio("VmRSS at the first frame", bench::median(app.figures.rssKb),
                bench::median(floor.figures.rssKb), 1.15);
+    std::printf("  CPU time by the first frame: ratio %.2fx (what the wall time is made of, less "
+                "the waits)\n",
+                bench::median(app.figures.cpuMs) / bench::median(floor.figures.cpuMs));
     std::printf("  beside the bare window (no text): launch %.2fx, VmRSS %.2fx\n",
                 bench::median(app.figures.launchMs) / bench::median(bare.figures.launchMs),
                 bench::median(app.figures.rssKb) / bench::median(bare.figures.rssKb));

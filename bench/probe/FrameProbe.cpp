@@ -4,7 +4,8 @@
 //
 // The first frame: the first paint event of any widget, once the event loop has turned after
 // it (the paint is then flushed to the window's backing store). At that moment the probe writes
-//     frame_ns=<CLOCK_MONOTONIC> vmhwm_kb=<VmHWM> vmrss_kb=<VmRSS> rssanon_kb=.. rssfile_kb=..
+//     frame_ns=<CLOCK_MONOTONIC> cpu_ns=<CPU time of the process so far> vmhwm_kb=<VmHWM>
+//     vmrss_kb=<VmRSS> rssanon_kb=.. rssfile_kb=..
 // to VELLORO_PROBE_OUT. Then, by VELLORO_PROBE_AFTER_FRAME:
 //     exit (default)  ends the process at once (nothing after the first frame is measured);
 //     home            clicks the device's Home button (the QPushButton named "homeButton"), as a
@@ -131,12 +132,16 @@ public:
 private:
     void firstFrame() {
         const std::int64_t at = monotonicNs();
+        timespec cpu{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
         QFile status(QStringLiteral("/proc/self/status"));
         QByteArray fields;
         if (status.open(QIODevice::ReadOnly))
             fields = status.readAll();
-        appendToOut("frame_ns=" + QByteArray::number(qint64(at)) + " vmhwm_kb=" +
-                    statusField(fields, "VmHWM:") + " vmrss_kb=" + statusField(fields, "VmRSS:") +
+        appendToOut("frame_ns=" + QByteArray::number(qint64(at)) +
+                    " cpu_ns=" + QByteArray::number(qint64(cpu.tv_sec) * 1000000000 + cpu.tv_nsec) +
+                    " vmhwm_kb=" + statusField(fields, "VmHWM:") +
+                    " vmrss_kb=" + statusField(fields, "VmRSS:") +
                     " rssanon_kb=" + statusField(fields, "RssAnon:") +
                     " rssfile_kb=" + statusField(fields, "RssFile:") + '\n');
 

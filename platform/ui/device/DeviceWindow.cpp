@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QKeySequence>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -20,6 +21,22 @@ namespace plat::device {
 namespace {
 
 constexpr int kHomeButtonSize = 44;
+
+// The device's round Home button, drawn: a style sheet would do it at the cost of Qt's
+// style-sheet style for a button that is always the same.
+class HomeButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0x6d, 0x6d, 0x72), 2));
+        painter.setBrush(isDown() ? QColor(0x2c, 0x2c, 0x2e) : QColor(0x0c, 0x0c, 0x0d));
+        painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+};
 
 bool isKeyEvent(QEvent::Type type) {
     return type == QEvent::KeyPress || type == QEvent::KeyRelease ||
@@ -36,7 +53,12 @@ DeviceWindow::DeviceWindow(Application& application, QWidget* parent)
 
     auto* frame = new QWidget(this);
     frame->setObjectName(QStringLiteral("deviceFrame"));
-    frame->setStyleSheet(QStringLiteral("#deviceFrame { background: #1b1b1d; }"));
+    // Colours by palette, not style sheet: a sheet on the frame would put every widget of the
+    // application under Qt's style-sheet style, a slower polish and paint for each.
+    frame->setAutoFillBackground(true);
+    QPalette dark = frame->palette();
+    dark.setColor(QPalette::Window, QColor(0x1b, 0x1b, 0x1d));
+    frame->setPalette(dark);
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(16, 16, 16, 12);
     layout->setSpacing(12);
@@ -52,18 +74,12 @@ DeviceWindow::DeviceWindow(Application& application, QWidget* parent)
     m_keyboard = new KeyboardView(m_screen);
     m_keyboard->setGeometry(Keyboard::frame());
     m_keyboard->hide();
-    m_banner = new Banner(m_screen);
 
-    m_homeButton = new QPushButton(frame);
+    m_homeButton = new HomeButton(frame);
     m_homeButton->setObjectName(QStringLiteral("homeButton"));
     m_homeButton->setToolTip(QStringLiteral("Home"));
     m_homeButton->setFixedSize(kHomeButtonSize, kHomeButtonSize);
     m_homeButton->setFocusPolicy(Qt::NoFocus);
-    m_homeButton->setStyleSheet(
-        QStringLiteral(
-            "#homeButton { border: 2px solid #6d6d72; border-radius: %1px; background: #0c0c0d; }"
-            "#homeButton:pressed { background: #2c2c2e; }")
-            .arg(kHomeButtonSize / 2));
     connect(m_homeButton, &QPushButton::clicked, this, &DeviceWindow::pressHome);
 
     layout->addWidget(m_screen, 0, Qt::AlignHCenter);
@@ -82,16 +98,12 @@ DeviceWindow::DeviceWindow(Application& application, QWidget* parent)
     for (QAction* action : {m_homeAction, m_memoryAction, m_quitAction})
         action->setShortcutContext(Qt::ApplicationShortcut);
 
-    connect(m_banner, &Banner::tapped, this, [this] {
-        if (m_application.applicationState() == ApplicationState::Background)
-            openApplication();
-    });
     connect(&application, &Application::stateChanged, this, &DeviceWindow::followState);
     connect(&application, &Application::notificationPresented, this,
             [this](const LocalNotification& n) {
                 if (m_home)
                     m_home->addNotification(n);
-                m_banner->present(n);
+                banner()->present(n);
             });
     connect(&Keyboard::shared(), &Keyboard::shownChanged, this, &DeviceWindow::updateKeyboard);
 
@@ -113,6 +125,18 @@ void DeviceWindow::embed(Window* window) {
     if (wasShown)
         window->show();
     layoutScreen();
+}
+
+Banner* DeviceWindow::banner() {
+    if (!m_banner) {
+        m_banner = new Banner(m_screen);
+        connect(m_banner, &Banner::tapped, this, [this] {
+            if (m_application.applicationState() == ApplicationState::Background)
+                openApplication();
+        });
+        m_banner->raise();
+    }
+    return m_banner;
 }
 
 HomeScreen* DeviceWindow::homeScreen() {
@@ -139,7 +163,8 @@ void DeviceWindow::layoutScreen() {
     m_keyboard->raise();
     if (m_home)
         m_home->raise();
-    m_banner->raise();
+    if (m_banner)
+        m_banner->raise();
     // Focus stays where it was: the input that was editing still is when the application comes
     // back; the event filter keeps keys from it meanwhile.
 }
@@ -160,7 +185,7 @@ bool DeviceWindow::showsHomeScreen() const {
 void DeviceWindow::followState(ApplicationState state) {
     // Back in the application, whose notifications the home screen has just listed: a banner
     // left over from the background would only lie over its navigation bar.
-    if (state == ApplicationState::Active)
+    if (state == ApplicationState::Active && m_banner)
         m_banner->dismiss();
     layoutScreen();
 }

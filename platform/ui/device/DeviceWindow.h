@@ -40,7 +40,8 @@ public:
     QWidget* screen() const { return m_screen; }
     // Made on first use (the first Home, or a caller here): nobody sees it at launch.
     HomeScreen* homeScreen();
-    Banner* banner() const { return m_banner; }
+    // Made at the first notification (or a caller here).
+    Banner* banner();
     QPushButton* homeButton() const { return m_homeButton; }
     // The keyboard's area, shown over the bottom of the application while an input edits.
     QWidget* keyboardArea() const;
@@ -74,7 +75,7 @@ private:
     QWidget* m_screen;
     QPointer<Window> m_window;
     HomeScreen* m_home = nullptr;
-    Banner* m_banner;
+    Banner* m_banner = nullptr;
     KeyboardView* m_keyboard;
     QPushButton* m_homeButton;
     QAction* m_homeAction;

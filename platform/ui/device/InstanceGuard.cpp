@@ -96,23 +96,22 @@ InstanceGuard::Outcome InstanceGuard::claim(int timeoutMs, bool mayHandOver) {
         return Outcome::Failed;
     m_canonical = canonicalOf(m_container);
     m_lock =
-        std::make_unique<QLockFile>(QDir(m_canonical).filePath(QString::fromLatin1(kLockName)));
-    // Never stale by age: only a lock whose process is gone is taken over.
-    m_lock->setStaleLockTime(0);
+        std::make_unique<ContainerLock>(QDir(m_canonical).filePath(QString::fromLatin1(kLockName)));
 
     const QDeadlineTimer deadline(timeoutMs);
     while (true) {
-        if (tryTake())
+        QString error;
+        const ContainerLock::Result result = m_lock->tryLock(&error);
+        if (result == ContainerLock::Result::Taken) {
+            take();
             return Outcome::First;
-        if (m_lock->error() != QLockFile::LockFailedError) {
+        }
+        if (result == ContainerLock::Result::Failed) {
             logError(QStringLiteral("cannot take the container's lock %1: %2")
-                         .arg(m_lock->fileName(), m_lock->error() == QLockFile::PermissionError
-                                                      ? QStringLiteral("permission denied")
-                                                      : QStringLiteral("unknown error")));
+                         .arg(m_lock->fileName(), error));
             return Outcome::Failed;
         }
-        QString host, app;
-        m_lock->getLockInfo(&m_holderPid, &host, &app);
+        m_holderPid = m_lock->holderPid();
         if (!mayHandOver) {
             logError(QStringLiteral("the container %1 is in use by another instance (pid %2)")
                          .arg(m_canonical)
@@ -133,14 +132,10 @@ InstanceGuard::Outcome InstanceGuard::claim(int timeoutMs, bool mayHandOver) {
     return Outcome::Failed;
 }
 
-bool InstanceGuard::tryTake() {
-    if (!m_lock->tryLock(0))
-        return false;
-    QFile::setPermissions(m_lock->fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+void InstanceGuard::take() {
     m_holding = true;
     m_holderPid = QCoreApplication::applicationPid();
     listen();
-    return true;
 }
 
 void InstanceGuard::listen() {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/ui/device/ContainerLock.h"
 #include "platform/ui/device/LocalSocket.h"
 
-#include <QLockFile>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QString>
@@ -13,11 +13,11 @@ namespace plat::device {
 
 // One instance per container, so that two processes never write the same list files.
 //
-// The first instance takes a lock file in the container (velloro-sms.lock; it holds the
-// owner's pid, so a lock left by a process that died is seen to be stale and taken over) and
-// listens on a local (AF_UNIX) socket named from a hash of the container's path, the owner's
-// alone. A later launch on the same container finds the lock held, connects, asks the running
-// instance to come to the foreground and ends. Each end makes sure the other is the same user.
+// The first instance takes the container's lock (velloro-sms.lock, see ContainerLock: a
+// process that died holds it no longer) and listens on a local (AF_UNIX) socket named from a
+// hash of the container's path, the owner's alone. A later launch on the same container finds
+// the lock held, connects, asks the running instance to come to the foreground and ends. Each
+// end makes sure the other is the same user.
 class InstanceGuard : public QObject {
     Q_OBJECT
 public:
@@ -49,14 +49,14 @@ signals:
     void activationRequested();
 
 private:
-    bool tryTake();
+    void take();
     bool handOver(int timeoutMs);
     void listen();
     void acceptLaterLaunches();
 
     QString m_container;
     QString m_canonical;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<ContainerLock> m_lock;
     LocalSocket m_listener;
     std::unique_ptr<QSocketNotifier> m_listenerNotifier;
     bool m_holding = false;

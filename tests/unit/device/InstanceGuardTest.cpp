@@ -221,8 +221,8 @@ TEST_F(InstanceGuardTest, StrayClientsDoNotHoldUpALaterLaunch) {
 // gives up within the time it was given and says so.
 TEST_F(InstanceGuardTest, AHolderThatDoesNotAnswerFailsTheLaterLaunch) {
     ASSERT_TRUE(QDir().mkpath(container()));
-    QLockFile held(container() + "/velloro-sms.lock");
-    ASSERT_TRUE(held.tryLock(0));
+    plat::device::ContainerLock held(container() + "/velloro-sms.lock");
+    ASSERT_EQ(held.tryLock(nullptr), plat::device::ContainerLock::Result::Taken);
     const QByteArray socketPath = QFile::encodeName(InstanceGuard::serverNameFor(container()));
     ::unlink(socketPath.constData());
     const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -240,6 +240,30 @@ TEST_F(InstanceGuardTest, AHolderThatDoesNotAnswerFailsTheLaterLaunch) {
         << log.lines().join("\n").toStdString();
     ::close(listener);
     ::unlink(socketPath.constData());
+}
+
+// A holder killed outright (no chance to remove its lock file) leaves the container free at
+// once: the next launch takes it, not hands over to nobody.
+TEST_F(InstanceGuardTest, AHolderKilledOutrightLeavesTheContainerFree) {
+    ASSERT_TRUE(QDir().mkpath(container()));
+    const QString lockPath = container() + "/velloro-sms.lock";
+    QProcess holder; // util-linux's flock(1) takes the same kind of lock and waits
+    holder.start("flock", {"-o", lockPath, "sh", "-c", "echo locked; exec cat"});
+    ASSERT_TRUE(holder.waitForReadyRead(10000)) << "flock(1) did not take the lock";
+    {
+        InstanceGuard later(container());
+        EXPECT_EQ(later.claim(200), Outcome::Failed); // held, and nobody answers
+    }
+    holder.kill();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    ASSERT_TRUE(QFileInfo::exists(lockPath)); // left behind, as a crash leaves it
+
+    InstanceGuard next(container());
+    EXPECT_EQ(next.claim(), Outcome::First);
+    EXPECT_EQ(QFileInfo(lockPath).permissions() & 0x0077, 0);
+    QFile lock(lockPath);
+    ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lock.readAll(), QByteArray::number(QCoreApplication::applicationPid()) + '\n');
 }
 
 TEST_F(InstanceGuardTest, AContainerThatCannotBeMadeFails) {
