@@ -190,6 +190,18 @@ void DateFormatter::setTimeStyle(DateFormatterStyle style) {
     d->invalidate();
 }
 
+QString DateFormatter::dateFormat() const {
+    if (!d->pattern.isEmpty())
+        return d->pattern;
+    icu::DateFormat* format = d->formatter();
+    // Every formatter ICU makes for a locale's styles is a pattern formatter.
+    if (!format || format->getDynamicClassID() != icu::SimpleDateFormat::getStaticClassID())
+        return QString();
+    icu::UnicodeString pattern;
+    static_cast<icu::SimpleDateFormat*>(format)->toPattern(pattern);
+    return fromIcu(pattern);
+}
+
 QString DateFormatter::stringFromDate(const Date& date) const {
     if (!date.isValid())
         return QString();

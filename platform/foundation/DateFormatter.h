@@ -49,6 +49,10 @@ public:
     void setDateStyle(DateFormatterStyle style);
     void setTimeStyle(DateFormatterStyle style);
 
+    // The pattern set, or the one the locale gives for the styles set ("h:mm a" for en_US's
+    // short time); empty when neither is set.
+    QString dateFormat() const;
+
     QString stringFromDate(const Date& date) const; // empty for a NaN date
     std::optional<Date> dateFromString(const QString& text) const;
 

@@ -1,4 +1,7 @@
 #include "platform/ui/controls/Color.h"
+#include "platform/ui/controls/DatePicker.h"
+#include "platform/ui/controls/DatePickerWheel.h"
+#include "platform/ui/controls/SyntheticInput.h"
 #include "screens/RecordTexts.h"
 #include "screens/SetDateVc.h"
 #include "screens/addSMSVc.h"
@@ -84,6 +87,44 @@ TEST_F(SendTime, ThePickerOpensAtTheEditorsTimeAndReportsNothingUntilTurned) {
     ASSERT_TRUE(picker);
     EXPECT_EQ(filled(picker->dtPicker).date(), at("2027-04-05T18:45:00Z"))
         << "the last reported minute";
+}
+
+// The screen's wheels, turned by taps as the user does: each a finger's target of five rows,
+// reading as the labels above them, and each turn reported to the editor as its minute.
+TEST_F(SendTime, TheScreensWheelsTurnTheEditorsTimeAndReadAsTheLabels) {
+    using K = plat::DatePickerColumnKind;
+    auto editor = openAddEditor();
+    auto picker = openPicker(*editor);
+    ASSERT_TRUE(picker);
+    plat::DatePicker& wheels = filled(picker->dtPicker);
+    for (plat::DatePickerWheel* w : wheels.wheels()) {
+        EXPECT_EQ(w->rowsAside(), 2) << w->objectName().toStdString();
+        EXPECT_GE(w->width(), plat::DatePickerWheel::kRowHeight) << w->objectName().toStdString();
+    }
+    auto turn = [&](K kind, int steps) {
+        ASSERT_TRUE(wheels.wheel(kind));
+        ASSERT_TRUE(plat::input::tap(wheels.wheel(kind), wheels.wheel(kind)->rowCenter(steps)));
+        settle();
+    };
+    auto readsAsTheLabels = [&] {
+        EXPECT_TRUE(filled(picker->datelb).text().startsWith(wheels.wheel(K::Day)->textAt(0) + ","))
+            << filled(picker->datelb).text();
+        EXPECT_EQ(filled(picker->timelb).text(),
+                  wheels.wheel(K::Hour)->textAt(0) + ":" + wheels.wheel(K::Minute)->textAt(0) +
+                      QChar(0x202F) + wheels.wheel(K::HalfDay)->textAt(0));
+    };
+    readsAsTheLabels();
+    turn(K::Day, 1);
+    EXPECT_EQ(filled(picker->datelb).text(), "Mon Mar 29, 2027");
+    turn(K::Hour, -1);
+    turn(K::Minute, 2);
+    EXPECT_EQ(filled(picker->timelb).text(), QString::fromUtf8("8:32\u202fAM"));
+    readsAsTheLabels();
+    back();
+    EXPECT_EQ(addSMSVc::presetDateValue(), at("2027-03-29T08:32:00Z")) << "the minute, no seconds";
+    EXPECT_EQ(filled(editor->dateField).text(), "Mon Mar 29, 2027");
+    EXPECT_EQ(filled(editor->timeField).text(), QString::fromUtf8("8:32\u202fAM"));
+    EXPECT_EQ(indicatorsOf(*editor), (Indicators{true, false, true}));
 }
 
 TEST_F(SendTime, ThePickedMinuteLosesItsSecondsAndFractions) {

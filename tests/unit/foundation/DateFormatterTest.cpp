@@ -82,10 +82,18 @@ TEST(DateFormatter, AStyleReplacesAPatternAndAPatternReplacesAStyle) {
     DateFormatter f;
     f.setLocale(Locale::withIdentifier("en_US"));
     f.setTimeZone(TimeZone::withName("UTC"));
+    EXPECT_EQ(f.dateFormat(), "");
     f.setDateFormat("yyyy");
     EXPECT_EQ(f.stringFromDate(kSendTime), "2027");
+    EXPECT_EQ(f.dateFormat(), "yyyy");
     f.setDateStyle(DateFormatterStyle::Short);
     EXPECT_EQ(f.stringFromDate(kSendTime), "3/28/27");
+    EXPECT_EQ(f.dateFormat(), "M/d/yy") << "the pattern the style stands for";
+    f.setDateStyle(DateFormatterStyle::None);
+    f.setTimeStyle(DateFormatterStyle::Short);
+    EXPECT_EQ(f.dateFormat(), "h:mm" + kNarrowSpace + "a");
+    f.setLocale(Locale::withIdentifier("de_DE"));
+    EXPECT_EQ(f.dateFormat(), "HH:mm");
     f.setDateFormat("MM");
     EXPECT_EQ(f.stringFromDate(kSendTime), "03");
     EXPECT_EQ(f.stringFromDate(Date()), ""); // no date, no text
