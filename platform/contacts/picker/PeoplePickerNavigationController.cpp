@@ -80,18 +80,8 @@ std::vector<ABPropertyID> PeoplePickerNavigationController::shownProperties() co
     return shown.empty() ? kDefaultProperties : shown;
 }
 
-QString PeoplePickerNavigationController::listedName(const ABRecordRef& person) {
-    if (!person)
-        return QString();
-    if (QString name = person->compositeName(); !name.isEmpty())
-        return name;
-    if (!person->nickname.isEmpty())
-        return person->nickname;
-    if (person->emails && !person->emails->isEmpty())
-        return person->emails->valueAtIndex(0);
-    if (person->phones && !person->phones->isEmpty())
-        return person->phones->valueAtIndex(0);
-    return localized("No Name");
+bool PeoplePickerNavigationController::takesTaps() const {
+    return isOnScreen();
 }
 
 ABRecordRef PeoplePickerNavigationController::personListed(const QString& name) const {

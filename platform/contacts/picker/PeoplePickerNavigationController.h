@@ -2,6 +2,7 @@
 
 #include "platform/contacts/AddressBook.h"
 #include "platform/contacts/picker/PeoplePickerDelegate.h"
+#include "platform/contacts/picker/PickerChoices.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/NavigationController.h"
 
@@ -28,7 +29,7 @@ class PickerRow;
 // The delegate is held without ownership. Its callbacks run on the main thread, after the tap
 // that caused them has been handled, so a delegate may close (and so free) the picker from
 // within them. Without a delegate, Cancel closes the picker itself and a person's values show.
-class PeoplePickerNavigationController : public NavigationController {
+class PeoplePickerNavigationController : public NavigationController, public PickerChoices {
 public:
     PeoplePickerNavigationController();
     explicit PeoplePickerNavigationController(std::shared_ptr<AddressBook> book);
@@ -51,22 +52,21 @@ public:
 
     std::shared_ptr<AddressBook> addressBook() const { return m_book; }
 
-    // The people in the order listed, and the name each is listed by: the composite name, else
-    // the nickname, else the first mail address or phone number, else "No Name".
-    const std::vector<ABRecordRef>& listedPeople() const { return m_listed; }
-    static QString listedName(const ABRecordRef& person);
+    // The people in the order listed, and the name each is listed by (PickerChoices.h).
+    const std::vector<ABRecordRef>& listedPeople() const override { return m_listed; }
+    bool takesTaps() const override;
     // The person listed under name (the first such), or null.
     ABRecordRef personListed(const QString& name) const;
     // The person whose values are on screen (null while the list is).
     ABRecordRef shownPerson() const;
 
     // What the user's taps do, at once (the rows and the Cancel button queue these).
-    void cancel();
+    void cancel() override;
     // Asks the delegate; true when the picker went on to the person's values.
-    bool selectPerson(const ABRecordRef& person);
+    bool selectPerson(const ABRecordRef& person) override;
     // A value of the shown person: property and the value's identifier (invalid for a
     // single-valued property). Returns the delegate's answer (false without a delegate).
-    bool selectValue(ABPropertyID property, ABMultiValueIdentifier identifier);
+    bool selectValue(ABPropertyID property, ABMultiValueIdentifier identifier) override;
 
     // The widgets a user taps (automation, tests): rows of the list and of the person's
     // screen, and the Cancel button of the bar shown. Null when not on screen.

@@ -1,6 +1,5 @@
 #include "platform/contacts/picker/PeoplePickerScreens.h"
 
-#include "platform/contacts/picker/PeoplePickerNavigationController.h"
 #include "platform/contacts/picker/PickerRow.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/BarButtonItem.h"
@@ -20,12 +19,12 @@ namespace {
 
 // Taps act after the event that carried them, so a delegate that closes the picker never frees
 // the row being tapped under its own feet. A picker no longer on screen takes no taps.
-void afterTap(std::weak_ptr<PeoplePickerNavigationController> picker,
-              std::function<void(PeoplePickerNavigationController&)> action) {
+void afterTap(std::weak_ptr<PickerChoices> picker,
+              std::function<void(PickerChoices&)> action) {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [picker, action] {
-            if (auto p = picker.lock(); p && p->isOnScreen())
+            if (auto p = picker.lock(); p && p->takesTaps())
                 action(*p);
         },
         Qt::QueuedConnection);
@@ -75,7 +74,7 @@ QWidget* makeColumn(QWidget* header, const std::vector<PickerRow*>& rows, const 
 } // namespace
 
 PeoplePickerListScreen::PeoplePickerListScreen(
-    std::weak_ptr<PeoplePickerNavigationController> picker)
+    std::weak_ptr<PickerChoices> picker)
     : m_picker(std::move(picker)) {
     setTitle(localized("All Contacts"));
 }
@@ -85,11 +84,11 @@ void PeoplePickerListScreen::loadView() {
     if (auto picker = m_picker.lock()) {
         for (const ABRecordRef& person : picker->listedPeople()) {
             auto* row =
-                new PickerRow(QString(), PeoplePickerNavigationController::listedName(person));
-            std::weak_ptr<PeoplePickerNavigationController> weak = picker;
+                new PickerRow(QString(), PickerChoices::listedName(person));
+            std::weak_ptr<PickerChoices> weak = picker;
             QObject::connect(row, &PickerRow::clicked, row, [weak, person] {
                 afterTap(weak,
-                         [person](PeoplePickerNavigationController& p) { p.selectPerson(person); });
+                         [person](PickerChoices& p) { p.selectPerson(person); });
             });
             rows.push_back(row);
         }
@@ -107,7 +106,7 @@ QList<PickerRow*> PeoplePickerListScreen::rows() {
 }
 
 void PeoplePickerListScreen::cancelTapped() {
-    afterTap(m_picker, [](PeoplePickerNavigationController& p) { p.cancel(); });
+    afterTap(m_picker, [](PickerChoices& p) { p.cancel(); });
 }
 
 std::vector<PeoplePickerPersonScreen::Row>
@@ -136,7 +135,7 @@ displayedValues(const ABRecordRef& person, const std::vector<ABPropertyID>& prop
 }
 
 PeoplePickerPersonScreen::PeoplePickerPersonScreen(
-    std::weak_ptr<PeoplePickerNavigationController> picker, ABRecordRef person,
+    std::weak_ptr<PickerChoices> picker, ABRecordRef person,
     const std::vector<ABPropertyID>& properties)
     : m_picker(std::move(picker)), m_person(std::move(person)),
       m_rows(displayedValues(m_person, properties)),
@@ -148,7 +147,7 @@ void PeoplePickerPersonScreen::loadView() {
     auto* header = new QWidget();
     auto* headerLayout = new QVBoxLayout(header);
     headerLayout->setContentsMargins(14, 14, 14, 10);
-    auto* name = new QLabel(PeoplePickerNavigationController::listedName(m_person), header);
+    auto* name = new QLabel(PickerChoices::listedName(m_person), header);
     name->setObjectName(QStringLiteral("personName"));
     QFont big = name->font();
     big.setBold(true);
@@ -166,9 +165,9 @@ void PeoplePickerPersonScreen::loadView() {
         auto* row = new PickerRow(value.label, value.text);
         const ABPropertyID property = value.property;
         const ABMultiValueIdentifier identifier = value.identifier;
-        std::weak_ptr<PeoplePickerNavigationController> weak = m_picker;
+        std::weak_ptr<PickerChoices> weak = m_picker;
         QObject::connect(row, &PickerRow::clicked, row, [weak, property, identifier] {
-            afterTap(weak, [property, identifier](PeoplePickerNavigationController& p) {
+            afterTap(weak, [property, identifier](PickerChoices& p) {
                 p.selectValue(property, identifier);
             });
         });
@@ -188,7 +187,7 @@ QList<PickerRow*> PeoplePickerPersonScreen::rows() {
 }
 
 void PeoplePickerPersonScreen::cancelTapped() {
-    afterTap(m_picker, [](PeoplePickerNavigationController& p) { p.cancel(); });
+    afterTap(m_picker, [](PickerChoices& p) { p.cancel(); });
 }
 
 } // namespace plat

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/contacts/Person.h"
+#include "platform/contacts/picker/PickerChoices.h"
 #include "platform/ui/ViewController.h"
 
 #include <QList>
@@ -11,13 +12,12 @@
 
 namespace plat {
 
-class PeoplePickerNavigationController;
 class PickerRow;
 
 // The people picker's first screen: "All Contacts", one row a person.
 class PeoplePickerListScreen : public ViewController {
 public:
-    explicit PeoplePickerListScreen(std::weak_ptr<PeoplePickerNavigationController> picker);
+    explicit PeoplePickerListScreen(std::weak_ptr<PickerChoices> picker);
     QString className() const override { return QStringLiteral("ABPeoplePickerListScreen"); }
     void loadView() override;
     void viewDidLoad() override;
@@ -27,7 +27,7 @@ public:
     void cancelTapped();
 
 private:
-    std::weak_ptr<PeoplePickerNavigationController> m_picker;
+    std::weak_ptr<PickerChoices> m_picker;
 };
 
 // The second screen: one person's displayed properties, one row a value.
@@ -40,7 +40,7 @@ public:
         QString text;
     };
 
-    PeoplePickerPersonScreen(std::weak_ptr<PeoplePickerNavigationController> picker,
+    PeoplePickerPersonScreen(std::weak_ptr<PickerChoices> picker,
                              ABRecordRef person, const std::vector<ABPropertyID>& properties);
     QString className() const override { return QStringLiteral("ABPeoplePickerPersonScreen"); }
     void loadView() override;
@@ -52,7 +52,7 @@ public:
     void cancelTapped();
 
 private:
-    std::weak_ptr<PeoplePickerNavigationController> m_picker;
+    std::weak_ptr<PickerChoices> m_picker;
     ABRecordRef m_person;
     std::vector<Row> m_rows;
     bool m_phonesOnly;

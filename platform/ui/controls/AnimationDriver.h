@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Date.h"
-#include "platform/ui/controls/Transform.h"
+#include "platform/ui/controls/AffineTransform.h"
 
 #include <QElapsedTimer>
 #include <QObject>

@@ -1,7 +1,5 @@
 #include "platform/ui/controls/Keyboard.h"
 
-#include "platform/ui/controls/Responder.h"
-
 #include <QTimer>
 
 namespace plat {
@@ -13,11 +11,8 @@ Keyboard& Keyboard::shared() {
 
 Keyboard::Keyboard() = default;
 
-bool Keyboard::isShown() const {
-    return Responder::firstResponder() != nullptr;
-}
-
-void Keyboard::responderChanged() {
+void Keyboard::responderChanged(bool editing) {
+    m_editing = editing;
     if (m_pending)
         return;
     m_pending = true;

@@ -18,7 +18,7 @@ public:
     static Keyboard& shared();
 
     // An input is editing now.
-    bool isShown() const;
+    bool isShown() const { return m_editing; }
     // The keyboard's area in the device screen's points.
     static QRect frame() { return QRect(0, screenHeight - height, screenWidth, height); }
 
@@ -30,7 +30,9 @@ signals:
 private:
     friend class Responder;
     Keyboard();
-    void responderChanged();
+    // The first responder changed: an input edits now, or none does.
+    void responderChanged(bool editing);
+    bool m_editing = false;
     bool m_lastSent = false;
     bool m_pending = false;
 };

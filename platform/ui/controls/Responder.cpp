@@ -32,7 +32,7 @@ Responder::~Responder() {
     if (g_current == this) {
         g_current = nullptr;
         g_currentWidget.clear();
-        Keyboard::shared().responderChanged();
+        Keyboard::shared().responderChanged(g_current != nullptr);
     }
 }
 
@@ -74,7 +74,7 @@ bool Responder::becomeFirstResponder() {
     g_currentWidget = w;
     if (!w->hasFocus())
         w->setFocus(Qt::OtherFocusReason);
-    Keyboard::shared().responderChanged();
+    Keyboard::shared().responderChanged(g_current != nullptr);
     didBeginEditing();
     return true;
 }
@@ -87,7 +87,7 @@ bool Responder::resignFirstResponder() {
     QWidget* w = responderWidget();
     if (w->hasFocus())
         w->clearFocus();
-    Keyboard::shared().responderChanged();
+    Keyboard::shared().responderChanged(g_current != nullptr);
     didEndEditing();
     return true;
 }

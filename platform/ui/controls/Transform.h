@@ -1,23 +1,12 @@
 #pragma once
 
+#include "platform/ui/controls/AffineTransform.h"
+
 #include <QRect>
 
 class QWidget;
 
 namespace plat {
-
-// A view's transform. Views here move only by translation, so that is all it holds.
-struct AffineTransform {
-    double tx = 0;
-    double ty = 0;
-    bool isIdentity() const { return tx == 0 && ty == 0; }
-    friend bool operator==(const AffineTransform&, const AffineTransform&) = default;
-};
-
-inline constexpr AffineTransform CGAffineTransformIdentity{};
-inline constexpr AffineTransform CGAffineTransformMakeTranslation(double tx, double ty) {
-    return AffineTransform{tx, ty};
-}
 
 // A rectangle in points (one point is one pixel of the device's screen).
 inline QRect CGRectMake(int x, int y, int width, int height) {
