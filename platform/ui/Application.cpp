@@ -4,6 +4,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/BackgroundTime.h"
 #include "platform/ui/KeepAliveTimer.h"
+#include "platform/ui/MinuteTimer.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -41,8 +42,6 @@ bool backgroundModeDeclared(const QString& mode) {
 struct Application::Private {
     mutable std::mutex mutex;
     std::shared_ptr<ApplicationDelegate> delegate;
-    std::vector<QPointer<Window>> windows;
-    QPointer<Window> keyWindow;
     ApplicationState state = ApplicationState::NotRunning;
     std::vector<LocalNotification> notifications;
     KeepAliveTimer* keepAlive = nullptr;  // child of the application
@@ -78,33 +77,11 @@ ApplicationDelegate* Application::delegate() const {
 }
 
 std::vector<Window*> Application::windows() const {
-    std::lock_guard lock(d->mutex);
-    std::vector<Window*> out;
-    for (const auto& w : d->windows)
-        if (w)
-            out.push_back(w.data());
-    return out;
-}
-
-void Application::addWindow(Window* window) {
-    std::lock_guard lock(d->mutex);
-    d->windows.erase(std::remove_if(d->windows.begin(), d->windows.end(),
-                                    [](const QPointer<Window>& w) { return w.isNull(); }),
-                     d->windows.end());
-    for (const auto& w : d->windows)
-        if (w == window)
-            return;
-    d->windows.emplace_back(window);
+    return Window::windows();
 }
 
 Window* Application::keyWindow() const {
-    std::lock_guard lock(d->mutex);
-    return d->keyWindow.data();
-}
-
-void Application::setKeyWindow(Window* window) {
-    std::lock_guard lock(d->mutex);
-    d->keyWindow = window;
+    return Window::keyWindow();
 }
 
 ApplicationState Application::applicationState() const {
@@ -207,7 +184,7 @@ Date Application::nextKeepAliveRun() const {
 void Application::deviceClockChanged() {
     d->keepAlive->clockChanged();
     d->background->clockChanged();
-    emit deviceClockMoved();
+    MinuteTimer::deviceClockMoved();
 }
 
 // ---- lifecycle ----
@@ -219,6 +196,7 @@ void Application::setState(ApplicationState state) {
             return;
         d->state = state;
     }
+    Window::setApplicationInBackground(state == ApplicationState::Background);
     emit stateChanged(state);
 }
 
@@ -304,13 +282,13 @@ bool Application::deviceOrientationChanged(int orientation) {
 }
 
 void Application::resetForTesting() {
+    Window::forgetAll();
+    Window::setApplicationInBackground(false);
     d->keepAlive->stop();
     d->keepAlive->clear();
     d->background->leave();
     std::lock_guard lock(d->mutex);
     d->delegate.reset();
-    d->windows.clear();
-    d->keyWindow.clear();
     d->state = ApplicationState::NotRunning;
     d->notifications.clear();
 }

@@ -63,9 +63,7 @@ public:
 
     // The application's windows, in order of creation; the first is the application's.
     std::vector<Window*> windows() const;
-    void addWindow(Window* window);
     Window* keyWindow() const;
-    void setKeyWindow(Window* window);
 
     ApplicationState applicationState() const;
 
@@ -82,7 +80,7 @@ public:
     // background).
     Date nextKeepAliveRun() const;
     // The device clock was set or moved: timers that wait for a time of the clock re-arm
-    // (deviceClockMoved tells the device's clocks).
+    // (MinuteTimer::deviceClockMoved tells the device's clocks).
     void deviceClockChanged();
 
     // Local notifications, safe to call from any thread: kept in order, logged, and announced
@@ -125,7 +123,6 @@ public:
 signals:
     void notificationPresented(const plat::LocalNotification& notification);
     void stateChanged(plat::ApplicationState state);
-    void deviceClockMoved();
 
 private:
     void setState(ApplicationState state);

@@ -113,11 +113,24 @@ private:
     std::vector<DelegateRole> m_delegates;
 };
 
-// The one hook of an object that interface files connect.
+// A counted object nested in another's placeholder in an interface file, by its object name.
+struct NestedObject {
+    QString name;
+    std::shared_ptr<Object> object;
+};
+
+// The hooks of an object that interface files connect.
 class InterfaceOwner {
 public:
     virtual ~InterfaceOwner() = default;
     virtual void declareBindings(InterfaceBindings&) {}
+    // The properties its placeholder in the file carries (a view controller's "title" and
+    // "nibName"), before any object takes what nests in it.
+    virtual void takeInterfaceProperties(const QObject& /*placeholder*/) {}
+    // The counted objects nested in its placeholder (named name in file), in order: a
+    // navigation controller's stack, root first.
+    virtual void takeInterfaceChildren(const QString& /*file*/, const QString& /*name*/,
+                                       const std::vector<NestedObject>& /*children*/) {}
     // Called after the whole file is loaded and bound (the platform's awakeFromNib).
     virtual void awakeFromInterface() {}
 };

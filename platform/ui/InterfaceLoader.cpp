@@ -4,8 +4,6 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/ActionRelay.h"
 #include "platform/ui/ClassRegistry.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/ViewController.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -147,33 +145,18 @@ public:
     // Counted objects with properties and nesting from the file: a view controller's title
     // and nib name, a navigation controller's stack.
     void configureObjects() {
+        for (Placeholder* p : m_placeholders)
+            if (auto* owner = dynamic_cast<InterfaceOwner*>(p->object().get()))
+                owner->takeInterfaceProperties(*p);
         for (Placeholder* p : m_placeholders) {
-            auto* vc = dynamic_cast<ViewController*>(p->object().get());
-            if (!vc)
+            auto* owner = dynamic_cast<InterfaceOwner*>(p->object().get());
+            if (!owner)
                 continue;
-            const QString nib = p->property("nibName").toString();
-            if (!nib.isEmpty())
-                vc->setNibName(nib);
-            const QVariant title = p->property("title");
-            if (title.isValid())
-                vc->setTitle(title.toString());
-        }
-        for (Placeholder* p : m_placeholders) {
-            auto nav = std::dynamic_pointer_cast<NavigationController>(p->object());
-            if (!nav)
-                continue;
-            std::vector<std::shared_ptr<ViewController>> stack;
+            std::vector<NestedObject> children;
             for (QObject* child : p->children())
-                if (auto* cp = dynamic_cast<Placeholder*>(child)) {
-                    if (auto vc = std::dynamic_pointer_cast<ViewController>(cp->object()))
-                        stack.push_back(vc);
-                    else
-                        logError(QStringLiteral("interface %1: %2 in navigation controller %3 "
-                                                "is not a view controller")
-                                     .arg(m_file, cp->objectName(), p->objectName()));
-                }
-            if (!stack.empty())
-                nav->setViewControllers(std::move(stack));
+                if (auto* cp = dynamic_cast<Placeholder*>(child))
+                    children.push_back({cp->objectName(), cp->object()});
+            owner->takeInterfaceChildren(m_file, p->objectName(), children);
         }
     }
 

@@ -1,18 +1,37 @@
 #include "platform/ui/MinuteTimer.h"
 
 #include "platform/foundation/Date.h"
-#include "platform/ui/Application.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace plat {
+
+namespace {
+std::vector<MinuteTimer*>& timers() {
+    static std::vector<MinuteTimer*> all;
+    return all;
+}
+} // namespace
 
 MinuteTimer::MinuteTimer(QObject* parent) : QObject(parent) {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &MinuteTimer::timeout);
-    connect(&Application::sharedApplication(), &Application::deviceClockMoved, this,
-            &MinuteTimer::clockMoved);
+    timers().push_back(this);
+}
+
+MinuteTimer::~MinuteTimer() {
+    auto& all = timers();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void MinuteTimer::deviceClockMoved() {
+    const std::vector<MinuteTimer*> all = timers(); // a fire may make or destroy timers
+    for (MinuteTimer* timer : all)
+        if (std::find(timers().begin(), timers().end(), timer) != timers().end())
+            timer->clockMoved();
 }
 
 void MinuteTimer::start() {

@@ -8,12 +8,16 @@ namespace plat {
 // Fires at each whole minute of the device clock while started, for clocks shown to the
 // minute: they change when the minute does, and the program is not woken in between (in the
 // background nothing else should wake it between two keep-alive runs). When the device clock
-// is set or moved (Application::deviceClockMoved) it fires at once and waits for the new
-// clock's next minute. Main thread.
+// is set or moved (deviceClockMoved, which the application calls) it fires at once and waits
+// for the new clock's next minute. Main thread.
 class MinuteTimer : public QObject {
     Q_OBJECT
 public:
     explicit MinuteTimer(QObject* parent = nullptr);
+    ~MinuteTimer() override;
+
+    // The device clock was set or moved: every started timer fires and re-arms.
+    static void deviceClockMoved();
 
     void start();
     void stop();

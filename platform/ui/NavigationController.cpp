@@ -102,6 +102,21 @@ NavigationController::popToRootViewControllerAnimated(bool animated) {
     return popped;
 }
 
+void NavigationController::takeInterfaceChildren(const QString& file, const QString& name,
+                                                 const std::vector<NestedObject>& children) {
+    std::vector<std::shared_ptr<ViewController>> stack;
+    for (const NestedObject& child : children) {
+        if (auto vc = std::dynamic_pointer_cast<ViewController>(child.object))
+            stack.push_back(vc);
+        else
+            logError(QStringLiteral("interface %1: %2 in navigation controller %3 is not a view "
+                                    "controller")
+                         .arg(file, child.name, name));
+    }
+    if (!stack.empty())
+        setViewControllers(std::move(stack));
+}
+
 void NavigationController::setViewControllers(
     std::vector<std::shared_ptr<ViewController>> controllers, bool animated) {
     controllers.erase(std::remove(controllers.begin(), controllers.end(), nullptr),

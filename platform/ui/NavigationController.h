@@ -33,6 +33,10 @@ public:
     std::vector<std::shared_ptr<ViewController>> popToRootViewControllerAnimated(bool animated);
     void setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers,
                             bool animated = false);
+    // Its stack from the view controllers nested in its placeholder in an interface file.
+    NavigationController* asNavigationController() override { return this; }
+    void takeInterfaceChildren(const QString& file, const QString& name,
+                               const std::vector<NestedObject>& children) override;
 
     std::shared_ptr<ViewController> topViewController() const;
     // The top screen, or the screen it presents modally.

@@ -1,12 +1,10 @@
 #include "platform/ui/ViewController.h"
 
 #include "platform/foundation/Log.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/InterfaceLoader.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenHost.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/View.h"
-#include "platform/ui/Window.h"
 
 #include <cxxabi.h>
 
@@ -25,15 +23,6 @@ QString demangled(const char* name) {
     QString full = QString::fromUtf8(status == 0 && text ? text.get() : name);
     const int colons = full.lastIndexOf(QStringLiteral("::"));
     return colons >= 0 ? full.mid(colons + 2) : full;
-}
-
-// The plat::Window a view lies in, else the application's first window.
-Window* windowFor(QWidget* view) {
-    for (QWidget* w = view; w; w = w->parentWidget())
-        if (auto* window = qobject_cast<Window*>(w))
-            return window;
-    const auto windows = Application::sharedApplication().windows();
-    return windows.empty() ? nullptr : windows.front();
 }
 
 } // namespace
@@ -90,6 +79,15 @@ void ViewController::loadView() {
         setView(loaded);
 }
 
+void ViewController::takeInterfaceProperties(const QObject& placeholder) {
+    const QString nib = placeholder.property("nibName").toString();
+    if (!nib.isEmpty())
+        setNibName(nib);
+    const QVariant title = placeholder.property("title");
+    if (title.isValid())
+        setTitle(title.toString());
+}
+
 void ViewController::unloadView() {
     if (!m_view)
         return;
@@ -114,10 +112,10 @@ void ViewController::setTitle(const QString& title) {
 
 NavigationController* ViewController::navigationController() const {
     for (auto parent = m_parent.lock(); parent; parent = parent->m_parent.lock())
-        if (auto* nav = dynamic_cast<NavigationController*>(parent.get()))
+        if (auto* nav = parent->asNavigationController())
             return nav;
     if (auto presenter = m_presenting.lock()) {
-        if (auto* nav = dynamic_cast<NavigationController*>(presenter.get()))
+        if (auto* nav = presenter->asNavigationController())
             return nav;
         return presenter->navigationController();
     }
@@ -187,7 +185,7 @@ void ViewController::presentModalViewController(std::shared_ptr<ViewController> 
         return;
     }
     finishTransitions();
-    Window* window = windowFor(m_view.get());
+    ScreenHost* window = ScreenHost::containing(m_view.get());
     // The screen on show that the new one covers: this one's chain up to its window's root.
     ViewController* covered = this;
     if (window && window->rootViewController() && !m_presenting.lock())
@@ -202,7 +200,7 @@ void ViewController::presentModalViewController(std::shared_ptr<ViewController> 
     screen->beginAppearance(animated);
     QWidget* view = screen->view();
     if (window) {
-        view->setParent(window);
+        view->setParent(window->hostWidget());
         view->resize(applicationFrame().size());
         view->show();
         view->raise();
@@ -240,7 +238,7 @@ void ViewController::dismissModalViewControllerAnimated(bool animated) {
         screen->dismissModalViewControllerAnimated(false);
 
     QWidget* view = screen->m_view.get();
-    Window* window = windowFor(view);
+    ScreenHost* window = ScreenHost::containing(view);
     ViewController* uncovered = this;
     if (window && window->rootViewController() && !m_presenting.lock())
         uncovered = window->rootViewController().get();

@@ -16,7 +16,6 @@
 namespace plat {
 
 class NavigationController;
-class Window;
 
 // A screen. View controllers are held by std::shared_ptr: by the navigation stack, by the
 // controller that presents one modally, by a window as its root, by closures.
@@ -49,6 +48,8 @@ public:
     void setView(QWidget* view);
 
     virtual void loadView();
+    // "nibName" and "title" from its placeholder in an interface file.
+    void takeInterfaceProperties(const QObject& placeholder) override;
     virtual void viewDidLoad() {}
     virtual void viewDidUnload() {}
     virtual void viewWillAppear(bool /*animated*/) {}
@@ -72,6 +73,8 @@ public:
     // The navigation controller whose stack holds this screen (null when none); a screen
     // presented modally answers its presenter's.
     NavigationController* navigationController() const;
+    // This screen as a navigation controller (null: it is none).
+    virtual NavigationController* asNavigationController() { return nullptr; }
 
     // Shows the screen modally over this one, holding it while it is shown. A screen that
     // already presents one ignores a second (with an error in the log).

@@ -1,18 +1,21 @@
 #include "platform/ui/Window.h"
 
 #include "platform/foundation/Date.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/MinuteTimer.h"
 #include "platform/ui/ViewController.h"
 
 #include <QDateTime>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QTimeZone>
 
 namespace plat {
 
 namespace {
+
+QPointer<Window> g_keyWindow;
+bool g_inBackground = false;
 
 // The status bar: the device's time, centred, on black. It shows hours and minutes, so it
 // changes at each whole minute; in the background the home screen covers it, and it waits.
@@ -23,25 +26,27 @@ public:
         setAlignment(Qt::AlignCenter);
         setStyleSheet(QStringLiteral("background: black; color: white; font-weight: bold;"
                                      " font-size: 12px;"));
-        auto* timer = new MinuteTimer(this);
-        connect(timer, &MinuteTimer::minute, this, &StatusBar::refresh);
-        auto follow = [this, timer](ApplicationState state) {
-            if (state == ApplicationState::Background) {
-                timer->stop();
-            } else if (!timer->isActive()) {
-                refresh();
-                timer->start();
-            }
-        };
-        connect(&Application::sharedApplication(), &Application::stateChanged, this, follow);
-        follow(Application::sharedApplication().applicationState());
+        m_timer = new MinuteTimer(this);
+        connect(m_timer, &MinuteTimer::minute, this, &StatusBar::refresh);
+        follow(g_inBackground);
         refresh();
+    }
+    void follow(bool inBackground) {
+        if (inBackground) {
+            m_timer->stop();
+        } else if (!m_timer->isActive()) {
+            refresh();
+            m_timer->start();
+        }
     }
     void refresh() {
         const auto when = QDateTime::fromMSecsSinceEpoch(
             qint64(Clock::now().unixSeconds() * 1000.0), QTimeZone::systemTimeZone());
         setText(when.toString(QStringLiteral("HH:mm")));
     }
+
+private:
+    MinuteTimer* m_timer;
 };
 
 } // namespace
@@ -52,7 +57,6 @@ Window::Window(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Velloro SMS"));
     m_statusBar = new StatusBar(this);
     m_statusBar->setGeometry(0, 0, kScreenWidth, kStatusBarHeight);
-    Application::sharedApplication().addWindow(this);
 }
 
 Window::~Window() = default;
@@ -78,13 +82,36 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
 }
 
 void Window::makeKeyAndVisible() {
-    Application::sharedApplication().setKeyWindow(this);
+    g_keyWindow = this;
     show();
     installRootView();
 }
 
 bool Window::isKeyWindow() const {
-    return Application::sharedApplication().keyWindow() == this;
+    return g_keyWindow == this;
+}
+
+std::vector<Window*> Window::windows() {
+    std::vector<Window*> out;
+    for (ScreenHost* host : ScreenHost::all())
+        if (auto* window = dynamic_cast<Window*>(host))
+            out.push_back(window);
+    return out;
+}
+
+Window* Window::keyWindow() {
+    return g_keyWindow.data();
+}
+
+void Window::setApplicationInBackground(bool background) {
+    g_inBackground = background;
+    for (Window* window : windows())
+        static_cast<StatusBar*>(window->m_statusBar)->follow(background);
+}
+
+void Window::forgetAll() {
+    ScreenHost::forgetAll();
+    g_keyWindow.clear();
 }
 
 void Window::addSubview(QWidget* view) {
