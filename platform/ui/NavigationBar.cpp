@@ -13,19 +13,16 @@
 namespace plat {
 
 namespace {
-const char* kButtonStyle =
-    "QPushButton { color: white; background: rgba(255,255,255,40); border: 1px solid "
-    "rgba(0,0,0,90); border-radius: 5px; padding: 0 8px; font-weight: bold; }"
-    "QPushButton:pressed { background: rgba(0,0,0,60); }"
-    "QPushButton:disabled { color: rgba(255,255,255,110); }";
-constexpr int kButtonHeight = 30;
+constexpr int kButtonHeight = BarTitleButton::kHeight;
 constexpr int kMargin = 5;
+// A button takes at most a third of the bar, so the title keeps the middle.
+constexpr int kMaximumButtonWidth = (kScreenWidth - 4 * kMargin) / 3;
+constexpr int kMinimumBackWidth = 50;
 } // namespace
 
 BarButton::BarButton(std::shared_ptr<BarButtonItem> item, QWidget* parent)
-    : QPushButton(parent), m_item(item) {
-    setStyleSheet(QString::fromLatin1(kButtonStyle));
-    setFocusPolicy(Qt::NoFocus);
+    : BarTitleButton(parent), m_item(item) {
+    setWidthRange(kButtonHeight, kMaximumButtonWidth);
     setObjectName(item->objectName());
     connect(item.get(), &BarButtonItem::changed, this, &BarButton::sync);
     connect(this, &QPushButton::clicked, this, [this] {
@@ -43,11 +40,7 @@ void BarButton::sync() {
     setEnabled(item->isEnabled());
     if (!item->objectName().isEmpty())
         setObjectName(item->objectName());
-    const int width = std::max(kButtonHeight, fontMetrics().horizontalAdvance(text()) + 20);
-    resize(width, kButtonHeight);
-    if (auto* bar = qobject_cast<QWidget*>(parent()))
-        QMetaObject::invokeMethod(bar, "update");
-    emit resized();
+    fitToTitle();
 }
 
 NavigationBar::NavigationBar(QWidget* parent) : QWidget(parent) {
@@ -57,12 +50,12 @@ NavigationBar::NavigationBar(QWidget* parent) : QWidget(parent) {
     m_title->setObjectName(QStringLiteral("navigationTitle"));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 18px;"));
-    m_back = new QPushButton(this);
+    m_back = new BarTitleButton(this);
     m_back->setObjectName(QStringLiteral("back"));
-    m_back->setStyleSheet(QString::fromLatin1(kButtonStyle));
-    m_back->setFocusPolicy(Qt::NoFocus);
+    m_back->setWidthRange(kMinimumBackWidth, kMaximumButtonWidth);
     m_back->hide();
     connect(m_back, &QPushButton::clicked, this, &NavigationBar::backTapped);
+    connect(m_back, &BarTitleButton::resized, this, &NavigationBar::layoutButtons);
 }
 
 void NavigationBar::showItem(NavigationItem* top, const QString& backTitle) {
@@ -78,13 +71,14 @@ void NavigationBar::showItem(NavigationItem* top, const QString& backTitle) {
 }
 
 QString NavigationBar::title() const {
-    return m_title->text();
+    return m_titleText;
 }
 
 void NavigationBar::refresh() {
     NavigationItem* item = m_item.data();
-    m_title->setText(item ? item->title() : QString());
+    m_titleText = item ? item->title() : QString();
     m_back->setText(m_backTitle);
+    m_back->fitToTitle();
     m_back->setVisible(!m_backTitle.isEmpty());
 
     place(m_left, item ? item->leftBarButtonItem() : nullptr);
@@ -107,7 +101,7 @@ void NavigationBar::place(QPointer<BarButton>& slot, const std::shared_ptr<BarBu
     if (!item)
         return;
     auto* made = new BarButton(item, this);
-    connect(made, &BarButton::resized, this, &NavigationBar::layoutButtons);
+    connect(made, &BarTitleButton::resized, this, &NavigationBar::layoutButtons);
     made->show();
     slot = made;
 }
@@ -117,8 +111,7 @@ void NavigationBar::layoutButtons() {
     int leftEdge = kMargin;
     int rightEdge = width() - kMargin;
     if (m_back->isVisibleTo(this)) {
-        const int w = std::max(50, m_back->fontMetrics().horizontalAdvance(m_back->text()) + 24);
-        m_back->setGeometry(kMargin, y, std::min(w, 110), kButtonHeight);
+        m_back->move(kMargin, y);
         leftEdge = kMargin + m_back->width() + kMargin;
     }
     if (BarButton* left = m_left.data()) {
@@ -132,11 +125,15 @@ void NavigationBar::layoutButtons() {
     }
     // The title stays centred on the bar, narrowed to keep clear of the buttons; a title too
     // wide for that takes the whole room between the buttons instead, as the phone's bar does.
+    // Too wide even for that, it ends with "…".
     const int half = std::max(0, std::min(width() / 2 - leftEdge, rightEdge - width() / 2));
-    if (m_title->sizeHint().width() > 2 * half && rightEdge > leftEdge)
+    m_title->ensurePolished();
+    const QFontMetrics metrics = m_title->fontMetrics();
+    if (metrics.horizontalAdvance(m_titleText) > 2 * half && rightEdge > leftEdge)
         m_title->setGeometry(leftEdge, 0, rightEdge - leftEdge, height());
     else
         m_title->setGeometry(width() / 2 - half, 0, 2 * half, height());
+    m_title->setText(metrics.elidedText(m_titleText, Qt::ElideRight, m_title->width()));
 }
 
 void NavigationBar::resizeEvent(QResizeEvent*) {

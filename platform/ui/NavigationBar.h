@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/BarTitleButton.h"
 
 #include <QPointer>
-#include <QPushButton>
 #include <QString>
 #include <QWidget>
 
@@ -17,14 +17,11 @@ class NavigationItem;
 
 // The button of a bar button item on the bar; a tap triggers the item. Its object name is the
 // item's object name, so automation finds it by the name its owner gave the item.
-class BarButton : public QPushButton {
+class BarButton : public BarTitleButton {
     Q_OBJECT
 public:
     BarButton(std::shared_ptr<BarButtonItem> item, QWidget* parent);
     std::shared_ptr<BarButtonItem> item() const { return m_item.lock(); }
-
-signals:
-    void resized();
 
 private:
     void sync();
@@ -33,6 +30,7 @@ private:
 
 // The navigation bar: 320 x 44 points. Shows the title of the top screen, a back button with
 // the covered screen's title (or its back title, or "Back"), and the top screen's bar buttons.
+// A button is at most a third of the bar wide; a longer title ends with "…".
 class NavigationBar : public QWidget {
     Q_OBJECT
 public:
@@ -42,7 +40,7 @@ public:
     void showItem(NavigationItem* top, const QString& backTitle);
 
     QString title() const;
-    QPushButton* backButton() const { return m_back; }
+    BarTitleButton* backButton() const { return m_back; }
     BarButton* leftButton() const { return m_left; }
     BarButton* rightButton() const { return m_right; }
 
@@ -59,8 +57,9 @@ private:
     void layoutButtons();
     QPointer<NavigationItem> m_item;
     QString m_backTitle;
+    QString m_titleText; // the whole title; the label may show it shortened
     QLabel* m_title;
-    QPushButton* m_back;
+    BarTitleButton* m_back;
     QPointer<BarButton> m_left;
     QPointer<BarButton> m_right;
 };

@@ -3,6 +3,10 @@
 #include "platform/ui/controls/UserInteraction.h"
 
 #include <QEvent>
+#include <QPainter>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace plat {
 
@@ -33,6 +37,34 @@ void Label::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::StyleChange)
         applyTextColor();
+}
+
+void Label::setNumberOfLines(int lines) {
+    m_numberOfLines = std::max(0, lines);
+    setWordWrap(m_numberOfLines != 1);
+    updateGeometry();
+    update();
+}
+
+QString Label::displayedText() const {
+    if (m_numberOfLines != 1)
+        return text();
+    QString line = text();
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (QChar& c : line)
+        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    return fontMetrics().elidedText(line, Qt::ElideRight, contentsRect().width());
+}
+
+void Label::paintEvent(QPaintEvent* event) {
+    if (m_numberOfLines != 1 || textFormat() == Qt::RichText || !pixmap().isNull()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    style()->drawItemText(&p, contentsRect(), int(alignment()) | Qt::TextSingleLine, palette(),
+                          isEnabled(), displayedText(), foregroundRole());
 }
 
 bool Label::isUserInteractionEnabled() const {

@@ -2,7 +2,10 @@
 
 #include "messages/MessageRecord.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/View.h"
+#include "platform/ui/controls/Label.h"
 #include "platform/ui/table/TableViewCell.h"
+#include "screens/RecordCell.h"
 #include "screens/addSMSVc.h"
 
 using namespace list_test;
@@ -238,3 +241,49 @@ TEST_F(Rows, AnInsertCommitOnlyReloads) {
 }
 
 } // namespace
+
+// A row shows each text on one line: a name or a text too long for its label ends with "…",
+// a text of several lines runs on one with its breaks as spaces; the date stays whole. In
+// either mode of the list screen, whose rows the history screen shares.
+TEST_F(Rows, LongNamesAndTextsEndWithAnEllipsisOnOneLine) {
+    const QString longName = "Maximiliane Alexandra von Hohenzollern-Sigmaringen";
+    const QString lines = "Lunch tomorrow?\nBring the slides\r\nand the long report for Tuesday";
+    const plat::Array list = {record("2027-04-01T08:05:00Z", "5551234", longName, lines),
+                              record("2027-04-02T08:05:00Z", "5550000", "", "Short\ntwo")};
+    writeFile(pendingFile(), list);
+    writeFile(historyFile(), list);
+    launch();
+    for (const bool history : {false, true}) {
+        SCOPED_TRACE(history ? "history mode" : "pending mode");
+        if (history) {
+            ASSERT_TRUE(tap(leftButton()));
+        }
+        ASSERT_EQ(rows(), 2);
+        EXPECT_EQ(row(0), (RowTexts{longName, "4/1/27 8:05" + kNarrowSpace + "AM", lines}))
+            << "the labels keep the whole texts";
+        plat::TableViewCell* cell = table().cellForRowAtIndexPath({0, 0});
+        ASSERT_TRUE(cell);
+        auto* name = plat::viewWithTag<plat::Label>(cell, RecordCell::kNameOrNumberTag);
+        auto* date = plat::viewWithTag<plat::Label>(cell, RecordCell::kDateTimeTag);
+        auto* text = plat::viewWithTag<plat::Label>(cell, RecordCell::kTextTag);
+        ASSERT_TRUE(name && date && text);
+        struct Shown {
+            plat::Label* label;
+            QString start; // what the shortened text begins with
+        };
+        for (const Shown& s : {Shown{name, "Maximilian"}, Shown{text, "Lunch tomorrow? Bring"}}) {
+            const QString drawn = s.label->displayedText();
+            EXPECT_TRUE(drawn.startsWith(s.start)) << drawn.toStdString();
+            EXPECT_TRUE(drawn.endsWith(QChar(0x2026))) << drawn.toStdString();
+            EXPECT_FALSE(drawn.contains('\n') || drawn.contains('\r')) << drawn.toStdString();
+            EXPECT_LE(s.label->fontMetrics().horizontalAdvance(drawn),
+                      s.label->contentsRect().width());
+        }
+        EXPECT_EQ(date->displayedText(), date->text()) << "the date is never shortened";
+        plat::TableViewCell* second = table().cellForRowAtIndexPath({0, 1});
+        ASSERT_TRUE(second);
+        EXPECT_EQ(plat::viewWithTag<plat::Label>(second, RecordCell::kTextTag)->displayedText(),
+                  "Short two")
+            << "a short text of two lines shows whole on one";
+    }
+}

@@ -1,5 +1,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/unit/ui_core/RecordingScreen.h"
 #include "tests/unit/ui_core/UiCoreFixture.h"
 
@@ -23,6 +24,14 @@ bool enabled(const QWidget* w) {
 QString titleOf(const plat::NavigationController& nav) {
     const plat::NavigationBar* bar = nav.navigationBar();
     return bar ? bar->title() : QStringLiteral("<no bar>");
+}
+const plat::BarTitleButton* leftButtonOf(const plat::NavigationController& nav) {
+    const plat::NavigationBar* bar = nav.navigationBar();
+    return bar ? bar->leftButton() : nullptr;
+}
+const plat::BarTitleButton* backButtonOf(const plat::NavigationController& nav) {
+    const plat::NavigationBar* bar = nav.navigationBar();
+    return bar ? bar->backButton() : nullptr;
 }
 void tap(QWidget* w) {
     ASSERT_TRUE(w);
@@ -181,4 +190,62 @@ TEST_F(NavigationTest, PopToRootReleasesEveryScreenAbove) {
     EXPECT_TRUE(wa.expired());
     EXPECT_TRUE(wb.expired());
     EXPECT_TRUE(root->view()->isVisible());
+}
+
+// Every title on the bar is measured in the bold font it is drawn in: shown whole when a third
+// of the bar holds it, else shortened to what fits, ending with "…"; the button keeps the
+// whole title, by which automation finds it.
+TEST_F(NavigationTest, BarTitlesAreMeasuredInTheirDrawnFontAndShortenedWithAnEllipsis) {
+    struct Target : plat::Object {
+        void act() {}
+    };
+    auto target = std::make_shared<Target>();
+    const int third = (320 - 4 * 5) / 3;
+    auto check = [&](const plat::BarTitleButton* button, const QString& title) {
+        ASSERT_TRUE(button) << title.toStdString();
+        EXPECT_TRUE(button->isVisible()) << title.toStdString();
+        EXPECT_EQ(button->text(), title);
+        EXPECT_TRUE(button->font().bold()) << title.toStdString();
+        EXPECT_LE(button->width(), third) << title.toStdString();
+        const QFontMetrics drawn(button->font());
+        const QString shown = button->displayedTitle();
+        EXPECT_LE(drawn.horizontalAdvance(shown), button->titleRoom()) << title.toStdString();
+        const double whole = QFontMetricsF(button->font()).horizontalAdvance(title);
+        if (whole <= third - 2 * plat::BarTitleButton::kTitleInset) {
+            EXPECT_EQ(shown, title) << "room enough: the whole title";
+        } else {
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(title.startsWith(shown.chopped(1))) << shown.toStdString();
+        }
+    };
+    const QString titles[] = {"Verlauf", "To be sent", "Sending History", "SMS hinzufügen",
+                              "Sendeverlauf und noch viel mehr"};
+    for (const QString& title : titles) {
+        SCOPED_TRACE(title.toStdString());
+        // A toggle button made before its window shows (the list screen at launch).
+        auto fresh = std::make_shared<RecordingScreen>("fresh", &journal);
+        auto toggle = plat::BarButtonItem::initWithTitle(title, plat::UIBarButtonItemStyleBordered,
+                                                         target.get(), &Target::act);
+        fresh->navigationItem().setLeftBarButtonItem(toggle);
+        fresh->navigationItem().setTitle(title);
+        auto freshNav = plat::NavigationController::initWithRootViewController(fresh);
+        plat::Window freshWindow;
+        freshWindow.setRootViewController(freshNav);
+        freshWindow.makeKeyAndVisible();
+        plat::finishTransitions();
+        check(leftButtonOf(*freshNav), title);
+
+        // The same title set after a trip to another screen and back, and as a back button.
+        root->navigationItem().setLeftBarButtonItem(plat::BarButtonItem::initWithTitle(
+            "History", plat::UIBarButtonItemStyleBordered, target.get(), &Target::act));
+        root->navigationItem().setTitle(title);
+        nav->pushViewControllerAnimated(screen("editor", "Add SMS"), true);
+        plat::finishTransitions();
+        check(backButtonOf(*nav), title);
+        nav->popViewControllerAnimated(true);
+        plat::finishTransitions();
+        root->navigationItem().leftBarButtonItem()->setTitle(title);
+        check(leftButtonOf(*nav), title);
+        EXPECT_EQ(titleOf(*nav), title) << "the bar's title is the whole title";
+    }
 }
