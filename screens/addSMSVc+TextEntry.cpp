@@ -16,7 +16,7 @@ using namespace addSMSVcValues;
 
 namespace {
 
-const char* const kPlaceholder = "Enter Your SMS content Here";
+const char* const kPlaceholder = QT_TRANSLATE_NOOP("Velloro", "Enter Your SMS content Here");
 
 void slideDismissButton(double dy) {
     plat::ViewAnimation::beginAnimations();

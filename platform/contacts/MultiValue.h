@@ -13,16 +13,22 @@ using ABMultiValueIdentifier = std::int32_t;
 inline constexpr ABMultiValueIdentifier kABMultiValueInvalidIdentifier = -1;
 
 // Labels of a person's phone numbers, as the address book gives them (a vCard's custom label is
-// kept as written).
-inline const QString kABPersonPhoneMobileLabel = QStringLiteral("mobile");
-inline const QString kABPersonPhoneMainLabel = QStringLiteral("main");
-inline const QString kABPersonPhoneHomeFAXLabel = QStringLiteral("home fax");
-inline const QString kABPersonPhoneWorkFAXLabel = QStringLiteral("work fax");
-inline const QString kABPersonPhoneOtherFAXLabel = QStringLiteral("other fax");
-inline const QString kABPersonPhonePagerLabel = QStringLiteral("pager");
-inline const QString kABHomeLabel = QStringLiteral("home");
-inline const QString kABWorkLabel = QStringLiteral("work");
-inline const QString kABOtherLabel = QStringLiteral("other");
+// kept as written); the picker shows each through the strings table.
+inline const QString kABPersonPhoneMobileLabel =
+    QString::fromLatin1(QT_TRANSLATE_NOOP("Velloro", "mobile"));
+inline const QString kABPersonPhoneMainLabel =
+    QString::fromLatin1(QT_TRANSLATE_NOOP("Velloro", "main"));
+inline const QString kABPersonPhoneHomeFAXLabel =
+    QString::fromLatin1(QT_TRANSLATE_NOOP("Velloro", "home fax"));
+inline const QString kABPersonPhoneWorkFAXLabel =
+    QString::fromLatin1(QT_TRANSLATE_NOOP("Velloro", "work fax"));
+inline const QString kABPersonPhoneOtherFAXLabel =
+    QString::fromLatin1(QT_TRANSLATE_NOOP("Velloro", "other fax"));
+inline const QString kABPersonPhonePagerLabel =
+    QString::fromLatin1(QT_TRANSLATE_NOOP("Velloro", "pager"));
+inline const QString kABHomeLabel = QString::fromLatin1(QT_TRANSLATE_NOOP("Velloro", "home"));
+inline const QString kABWorkLabel = QString::fromLatin1(QT_TRANSLATE_NOOP("Velloro", "work"));
+inline const QString kABOtherLabel = QString::fromLatin1(QT_TRANSLATE_NOOP("Velloro", "other"));
 
 // A list of values (phone numbers, mail addresses), each with a label and an identifier. An
 // identifier names its value for as long as the value is in the list: removing another value

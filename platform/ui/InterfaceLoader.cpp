@@ -4,6 +4,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/ActionRelay.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/InterfaceTranslator.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -269,6 +270,7 @@ struct Loaded {
 
 Loaded loadTree(const QString& path, InterfaceOwner* owner, std::unique_ptr<Binder>& binder) {
     registerCoreClasses();
+    installInterfaceTranslator();
     Loaded result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

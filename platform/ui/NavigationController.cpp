@@ -1,5 +1,6 @@
 #include "platform/ui/NavigationController.h"
 
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Transition.h"
@@ -186,7 +187,7 @@ void NavigationController::updateBar() {
         const auto& below = m_stack[m_stack.size() - 2]->navigationItem();
         back = !below.backTitle().isEmpty() ? below.backTitle() : below.title();
         if (back.isEmpty())
-            back = QStringLiteral("Back");
+            back = localized("Back");
     }
     m_bar->showItem(top ? &top->navigationItem() : nullptr, back);
 }

@@ -112,10 +112,14 @@ void PeoplePickerListScreen::cancelTapped() {
 std::vector<PeoplePickerPersonScreen::Row>
 displayedValues(const ABRecordRef& person, const std::vector<ABPropertyID>& properties) {
     static const std::map<ABPropertyID, const char*> names = {
-        {kABPersonFirstNameProperty, "first"},      {kABPersonLastNameProperty, "last"},
-        {kABPersonMiddleNameProperty, "middle"},    {kABPersonPrefixProperty, "prefix"},
-        {kABPersonSuffixProperty, "suffix"},        {kABPersonNicknameProperty, "nickname"},
-        {kABPersonOrganizationProperty, "company"}, {kABPersonFormattedNameProperty, "name"},
+        {kABPersonFirstNameProperty, QT_TRANSLATE_NOOP("Velloro", "first")},
+        {kABPersonLastNameProperty, QT_TRANSLATE_NOOP("Velloro", "last")},
+        {kABPersonMiddleNameProperty, QT_TRANSLATE_NOOP("Velloro", "middle")},
+        {kABPersonPrefixProperty, QT_TRANSLATE_NOOP("Velloro", "prefix")},
+        {kABPersonSuffixProperty, QT_TRANSLATE_NOOP("Velloro", "suffix")},
+        {kABPersonNicknameProperty, QT_TRANSLATE_NOOP("Velloro", "nickname")},
+        {kABPersonOrganizationProperty, QT_TRANSLATE_NOOP("Velloro", "company")},
+        {kABPersonFormattedNameProperty, QT_TRANSLATE_NOOP("Velloro", "name")},
     };
     std::vector<PeoplePickerPersonScreen::Row> rows;
     for (ABPropertyID property : properties) {
@@ -123,7 +127,8 @@ displayedValues(const ABRecordRef& person, const std::vector<ABPropertyID>& prop
         if (value.isMultiValue()) {
             const ABMultiValueRef list = value.multiValue();
             for (int i = 0; i < list->count(); ++i)
-                rows.push_back({property, list->identifierAtIndex(i), list->labelAtIndex(i),
+                rows.push_back({property, list->identifierAtIndex(i),
+                                Bundle::mainBundle().localizedStringForKey(list->labelAtIndex(i)),
                                 list->valueAtIndex(i)});
         } else if (value.isString()) {
             auto it = names.find(property);

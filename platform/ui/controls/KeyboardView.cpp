@@ -1,5 +1,6 @@
 #include "platform/ui/controls/KeyboardView.h"
 
+#include "platform/foundation/Bundle.h"
 #include "platform/ui/controls/Keyboard.h"
 #include <QMouseEvent>
 #include <QPainter>
@@ -56,8 +57,8 @@ void KeyboardView::paintEvent(QPaintEvent*) {
     key(QRectF(width() - 1.5 * w, 2 * keyHeight, 1.5 * w, keyHeight), QStringLiteral("\u232b"),
         true);
     key(QRectF(0, 3 * keyHeight, 2.5 * w, keyHeight), QStringLiteral("123"), true);
-    key(QRectF(2.5 * w, 3 * keyHeight, 5 * w, keyHeight), QStringLiteral("space"), false);
-    key(QRectF(7.5 * w, 3 * keyHeight, 2.5 * w, keyHeight), QStringLiteral("return"), true);
+    key(QRectF(2.5 * w, 3 * keyHeight, 5 * w, keyHeight), localized("space"), false);
+    key(QRectF(7.5 * w, 3 * keyHeight, 2.5 * w, keyHeight), localized("return"), true);
 }
 
 } // namespace plat

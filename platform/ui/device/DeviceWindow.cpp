@@ -1,5 +1,6 @@
 #include "platform/ui/device/DeviceWindow.h"
 
+#include "platform/foundation/Bundle.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/controls/Keyboard.h"
@@ -77,7 +78,7 @@ DeviceWindow::DeviceWindow(Application& application, QWidget* parent)
 
     m_homeButton = new HomeButton(frame);
     m_homeButton->setObjectName(QStringLiteral("homeButton"));
-    m_homeButton->setToolTip(QStringLiteral("Home"));
+    m_homeButton->setToolTip(localized("Home"));
     m_homeButton->setFixedSize(kHomeButtonSize, kHomeButtonSize);
     m_homeButton->setFocusPolicy(Qt::NoFocus);
     connect(m_homeButton, &QPushButton::clicked, this, &DeviceWindow::pressHome);
@@ -86,14 +87,14 @@ DeviceWindow::DeviceWindow(Application& application, QWidget* parent)
     layout->addWidget(m_homeButton, 0, Qt::AlignHCenter);
     setCentralWidget(frame);
 
-    QMenu* menu = menuBar()->addMenu(QStringLiteral("&Device"));
-    m_homeAction = menu->addAction(QStringLiteral("&Home"), this, &DeviceWindow::pressHome);
+    QMenu* menu = menuBar()->addMenu(localized("&Device"));
+    m_homeAction = menu->addAction(localized("&Home"), this, &DeviceWindow::pressHome);
     m_homeAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+H")));
-    m_memoryAction = menu->addAction(QStringLiteral("Simulate &Memory Warning"), this,
+    m_memoryAction = menu->addAction(localized("Simulate &Memory Warning"), this,
                                      &DeviceWindow::simulateMemoryWarning);
     m_memoryAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+M")));
     menu->addSeparator();
-    m_quitAction = menu->addAction(QStringLiteral("&Quit"), this, &DeviceWindow::quitRequested);
+    m_quitAction = menu->addAction(localized("&Quit"), this, &DeviceWindow::quitRequested);
     m_quitAction->setShortcut(QKeySequence::Quit);
     for (QAction* action : {m_homeAction, m_memoryAction, m_quitAction})
         action->setShortcutContext(Qt::ApplicationShortcut);

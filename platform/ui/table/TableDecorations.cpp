@@ -1,5 +1,7 @@
 #include "platform/ui/table/TableDecorations.h"
 
+#include "platform/foundation/Bundle.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -12,7 +14,7 @@ const QColor kDeleteRed(204, 32, 32);
 DeleteConfirmationButton::DeleteConfirmationButton(QWidget* parent) : Button(parent) {
     setObjectName(QStringLiteral("deleteConfirmationButton"));
     setButtonType(UIButtonTypeCustom);
-    setTitle(QStringLiteral("Delete"));
+    setTitle(localized("Delete"));
 }
 
 void DeleteConfirmationButton::paintEvent(QPaintEvent*) {

@@ -2,6 +2,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/controls/Color.h"
 #include "platform/ui/controls/UserInteraction.h"
+#include "screens/SetDateVc.h"
 #include "screens/addSMSVc.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/unit/editor/EditorFixture.h"
@@ -139,4 +140,35 @@ TEST_F(EditorSetup, EditorAndPickerStayInPortrait) {
                           plat::UIInterfaceOrientationLandscapeRight})
             EXPECT_FALSE(screen->shouldAutorotateToInterfaceOrientation(other));
     }
+}
+
+// The interface files' texts come from the strings table too: in German the editor's and the
+// send-time picker's labels, buttons and placeholders read German; numbers and names stay.
+TEST_F(EditorSetup, InterfaceFileTextsComeFromTheStringsTable) {
+    {
+        ScopedEnv lang("LANG", QByteArray("de_DE.UTF-8"));
+        ScopedEnv all("LC_ALL", QByteArray("de_DE.UTF-8"));
+        plat::Bundle::mainBundle().reload();
+        auto editor = openAddEditor();
+        EXPECT_EQ(filled(editor->numberField).placeholderText(), "Telefonnummer");
+        EXPECT_EQ(filled(editor->addContactButton).currentTitle(), "Kontakte");
+        EXPECT_EQ(filled(editor->setTimeButton).currentTitle(), "Uhrzeit");
+        EXPECT_EQ(filled(editor->saveButton).currentTitle(), "Sichern");
+        EXPECT_EQ(filled(editor->indiSetTimelb).text(),
+                  QString::fromUtf8("Wählen Sie eine künftige Sendezeit."));
+        EXPECT_EQ(filled(editor->countlb).text(), "0");
+        ASSERT_TRUE(tap(editor->setTimeButton));
+        auto picker = std::dynamic_pointer_cast<SetDateVc>(top());
+        ASSERT_TRUE(picker);
+        QStringList labels;
+        for (const QLabel* label : picker->view()->findChildren<QLabel*>())
+            labels << label->text();
+        for (const char* german : {"Heute", "Datum", "Uhrzeit"})
+            EXPECT_TRUE(labels.contains(german)) << german << " in " << labels.join(", ");
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+    plat::Bundle::mainBundle().reload();
+    auto editor = openAddEditor();
+    EXPECT_EQ(filled(editor->saveButton).currentTitle(), "Save") << "English again with the locale";
 }
