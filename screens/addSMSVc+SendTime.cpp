@@ -54,6 +54,6 @@ bool addSMSVc::sendTimeTest() {
     if (indiPhoneNumberlb)
         indiPhoneNumberlb->setHidden(!noRecipient);
     if (saveButton)
-        saveButton->setHidden(noRecipient);
+        saveButton->setHidden(noRecipient || !canBeSaved());
     return true;
 }

@@ -26,10 +26,12 @@ using namespace addSMSVcValues;
 
 namespace {
 
-const char* const kPlaceholder = "Enter Your SMS content Here";
-const char* const kSaveFailed = "The message could not be saved.";
-const char* const kNoLongerPending = "This message is no longer waiting to be sent.";
-const char* const kNoRecipient = "No recipient: enter a number or pick a contact.";
+const char* const kPlaceholder = QT_TRANSLATE_NOOP("Velloro", "Enter Your SMS content Here");
+const char* const kSaveFailed = QT_TRANSLATE_NOOP("Velloro", "The message could not be saved.");
+const char* const kNoLongerPending =
+    QT_TRANSLATE_NOOP("Velloro", "This message is no longer waiting to be sent.");
+const char* const kNoRecipient =
+    QT_TRANSLATE_NOOP("Velloro", "No recipient: enter a number or pick a contact.");
 
 void setHidden(QWidget* view, bool hidden) {
     if (view)
@@ -123,6 +125,9 @@ void addSMSVc::viewDidLoad() {
         // Until the user changes it, the field stands for the stored recipient.
         if (!m_recipientChosen)
             m_recipientShown = numbers;
+        // A sent message is no longer pending: a save could only be refused.
+        if (!canBeSaved())
+            setHidden(saveButton, true);
         navigationItem().setTitle(plat::localized("SMS Details"));
         return;
     }
@@ -258,6 +263,10 @@ bool addSMSVc::hasRecipient(const QString& number, QString* failure) {
     plat::logError(QStringLiteral("editor: the message has no recipient number; it is not saved"));
     *failure = plat::localized(kNoRecipient);
     return false;
+}
+
+bool addSMSVc::canBeSaved() const {
+    return ifCanEdit || !m_shownFromHistory;
 }
 
 void addSMSVc::showSaveFailure(const QString& message) {

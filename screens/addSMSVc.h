@@ -147,6 +147,8 @@ private:
     bool storeSaved(plat::Array& list, QString* failure);
     static bool hasRecipient(const QString& number, QString* failure);
     void showSaveFailure(const QString& message);
+    // Whether a save can store anything: not for a message shown from the sent history.
+    bool canBeSaved() const;
 
     // Show mode: the record the list screen gave, and where it came from.
     std::optional<plat::Value> m_shownRecord;

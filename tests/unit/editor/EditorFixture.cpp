@@ -9,6 +9,9 @@
 #include "platform/ui/controls/ViewAnimation.h"
 #include "screens/RecordTexts.h"
 #include "screens/SetDateVc.h"
+#include "screens/Velloro_SMSViewController.h"
+
+#include <stdexcept>
 
 #include <QDateTime>
 
@@ -23,8 +26,8 @@ void EditorTest::SetUp() {
     window = std::make_unique<plat::Window>();
     // As under the device's frame, whose style sheet makes Qt repolish a screen attached again.
     window->setStyleSheet(QStringLiteral("#deviceFrame { background: #1b1b1d; }"));
-    root = std::make_shared<plat::ViewController>();
-    root->setTitle(QStringLiteral("Sending List"));
+    listScreen = std::make_shared<Velloro_SMSViewController>();
+    root = listScreen;
     nav = plat::NavigationController::initWithRootViewController(root);
     window->setRootViewController(nav);
     window->makeKeyAndVisible();
@@ -36,6 +39,7 @@ void EditorTest::TearDown() {
     settle();
     nav.reset();
     root.reset();
+    listScreen.reset();
     window.reset();
     plat::ViewAnimation::finishAll();
     plat::ViewAnimation::setManualTiming(false);
@@ -64,18 +68,48 @@ std::shared_ptr<addSMSVc> EditorTest::openAddEditor() {
 
 std::shared_ptr<addSMSVc> EditorTest::openShowEditor(const plat::Array& list, int row,
                                                      bool fromHistory, bool giveRecord) {
-    const plat::Value& shown = list.at(std::size_t(row));
-    auto editor = addSMSVc::init();
-    editor->setIfCanEdit(false);
-    editor->setNumbers(RecordTexts::nameOrNumber(shown));
-    editor->setContents(RecordTexts::text(shown));
-    editor->setCountlbs(RecordTexts::characterCount(shown));
-    editor->setRecordNum(float(row));
-    editor->setDatefields(RecordTexts::dateText(shown));
-    editor->setTimefields(RecordTexts::timeText(shown));
-    if (giveRecord)
-        editor->setShownRecord(shown, fromHistory);
-    push(editor);
+    if (!giveRecord) {
+        const plat::Value& shown = list.at(std::size_t(row));
+        auto editor = addSMSVc::init();
+        editor->setIfCanEdit(false);
+        editor->setNumbers(RecordTexts::nameOrNumber(shown));
+        editor->setContents(RecordTexts::text(shown));
+        editor->setCountlbs(RecordTexts::characterCount(shown));
+        editor->setRecordNum(float(row));
+        editor->setDatefields(RecordTexts::dateText(shown));
+        editor->setTimefields(RecordTexts::timeText(shown));
+        push(editor);
+        return editor;
+    }
+    if (top() != root) {
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+    const QString file = fromHistory ? listScreen->dataHistory() : pendingFile();
+    if (!messages::ListFiles::rewrite(file, list))
+        throw std::runtime_error("the list file cannot be written");
+    if (Velloro_SMSViewController::isHistoryMode() == fromHistory) {
+        listScreen->reloadData(); // as "sms list changed" does
+    } else {
+        plat::NavigationBar* bar = nav->navigationBar();
+        QWidget* toggle = bar ? static_cast<QAbstractButton*>(bar->leftButton()) : nullptr;
+        if (!tap(toggle))
+            throw std::runtime_error("the toggle button cannot be tapped");
+    }
+    settle();
+    plat::TableView* table = listScreen->tableView();
+    if (!table || table->numberOfRowsInSection(0) != int(list.size()))
+        throw std::runtime_error("the list screen does not show the list");
+    table->scrollToRowAtIndexPath({0, row});
+    settle();
+    const QPoint centre =
+        table->rectForRowAtIndexPath({0, row}).center() - QPoint(0, table->contentOffset());
+    if (!plat::input::tap(table->viewport(), centre))
+        throw std::runtime_error("the row cannot be tapped");
+    settle();
+    auto editor = std::dynamic_pointer_cast<addSMSVc>(top());
+    if (!editor)
+        throw std::runtime_error("a tap on the row opened no editor");
     return editor;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "screens/Velloro_SMSViewController.h"
 #include "screens/addSMSVc.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/QtPrinters.h"
@@ -32,8 +33,8 @@ using testing_support::filled;
 using testing_support::ListChangedCounter;
 using testing_support::record;
 
-// A fresh container and application, a window with a navigation stack whose root stands for
-// the list screen, the clock frozen at `now`, animations moved only by the test.
+// A fresh container and application, a window with a navigation stack whose root is the list
+// screen, the clock frozen at `now`, animations moved only by the test.
 class EditorTest : public testing_support::FreshContainer {
 protected:
     void SetUp() override;
@@ -41,8 +42,11 @@ protected:
 
     // Pushes a new editor in add mode and lets its view load.
     std::shared_ptr<addSMSVc> openAddEditor();
-    // Pushes a new editor in show mode on row `row` of `list`, set up as the list screen does.
-    // giveRecord: the list screen also hands over the record itself.
+    // Opens the editor in show mode as the user does: `list` becomes the file of the list
+    // screen's mode (the sent history when fromHistory, else the pending list), the list screen
+    // shows it, and a tap on row `row` opens the editor. giveRecord false: an editor given only
+    // the row's texts and index, as a caller that hands over no record would (the list screen
+    // always hands it over); it is pushed straight away.
     std::shared_ptr<addSMSVc> openShowEditor(const plat::Array& list, int row,
                                              bool fromHistory = false, bool giveRecord = true);
     void push(const std::shared_ptr<plat::ViewController>& screen);
@@ -67,7 +71,8 @@ protected:
 
     plat::Date now;
     std::unique_ptr<plat::Window> window;
-    std::shared_ptr<plat::ViewController> root;
+    std::shared_ptr<plat::ViewController> root; // the list screen
+    std::shared_ptr<Velloro_SMSViewController> listScreen;
     std::shared_ptr<plat::NavigationController> nav;
     std::shared_ptr<ListChangedCounter> changes;
     plat::LogCapture log;

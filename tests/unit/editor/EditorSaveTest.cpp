@@ -1,11 +1,16 @@
 #include "messages/MessageRecord.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileManager.h"
+#include "platform/ui/controls/Keyboard.h"
 #include "screens/addSMSVc.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/unit/editor/EditorFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+
+#include <map>
 
 using namespace editor_test;
 
@@ -212,12 +217,24 @@ TEST_F(EditorSave, ShowModeFindsTheRecordWhereverItIsNowOrRefuses) {
         {"opened from the sent history", {c}, 0, true, {c, a}, {c, a}, true},
     };
     for (const Case& k : cases) {
-        writePending(k.atSave);
         auto editor = openShowEditor(k.shownList, k.row, k.fromHistory);
+        writePending(k.atSave); // what passes and other saves did since the list was shown
         ASSERT_TRUE(typeInto(editor->content, "!"));
         editor->dismiskeybd();
         changes->posts = 0;
-        ASSERT_TRUE(tap(editor->saveButton)) << k.what;
+        if (k.fromHistory) {
+            // A sent message is not pending: no Save is offered, not even once a time and a
+            // number are given, and nothing reaches the pending list.
+            EXPECT_TRUE(filled(editor->saveButton).isHidden()) << k.what;
+            pickTime(*editor, at("2027-05-01T07:30:00Z"));
+            ASSERT_TRUE(clearInto(editor->numberField, "0170 555"));
+            editor->dismiskeybd();
+            EXPECT_TRUE(filled(editor->saveButton).isHidden()) << k.what;
+            EXPECT_FALSE(tap(editor->saveButton)) << k.what;
+            editor->saveSms(); // and were a save reached anyway, it stores nothing
+        } else {
+            ASSERT_TRUE(tap(editor->saveButton)) << k.what;
+        }
         EXPECT_EQ(readPending(), k.after) << k.what;
         if (k.refused) {
             EXPECT_EQ(top(), editor) << k.what;
@@ -315,4 +332,76 @@ TEST_F(EditorSave, NoRecordWithoutANumberIsStoredInEitherMode) {
         EXPECT_EQ(messages::recordString(after->back(), messages::kNumber), "0170 42");
         EXPECT_EQ(after->size(), c.addMode ? 2u : 1u);
     }
+}
+
+// Whichever reason a save was refused for, and in either language, the editor says it whole
+// (wrapped, not cut) under the number field, where it stays in view above the keyboard while
+// the user puts things right; the indicators read whole too.
+TEST_F(EditorSave, EveryRefusalIsShownWholeAboveTheKeyboardInEnglishAndGerman) {
+    enum class Why { NoRecipient, Unreadable, NoLongerPending };
+    struct Language {
+        const char* locale;
+        std::map<Why, QString> texts;
+    };
+    const Language languages[] = {
+        {"en_US.UTF-8",
+         {{Why::NoRecipient, "No recipient: enter a number or pick a contact."},
+          {Why::Unreadable, "The message could not be saved."},
+          {Why::NoLongerPending, "This message is no longer waiting to be sent."}}},
+        {"de_DE.UTF-8",
+         {{Why::NoRecipient,
+           QString::fromUtf8("Kein Empfänger: Nummer eingeben oder Kontakt wählen.")},
+          {Why::Unreadable, "Die Nachricht konnte nicht gesichert werden."},
+          {Why::NoLongerPending, "Diese Nachricht wartet nicht mehr auf den Versand."}}},
+    };
+    const plat::Value stored = rec("2027-04-01T08:00:00Z", "111", "", "stored");
+    for (const Language& language : languages) {
+        testing_support::ScopedEnv lang("LANG", QByteArray(language.locale));
+        testing_support::ScopedEnv all("LC_ALL", QByteArray(language.locale));
+        plat::Bundle::mainBundle().reload();
+        for (const auto& [why, expected] : language.texts) {
+            SCOPED_TRACE(language.locale + (": " + expected.toStdString()));
+            QFile::remove(pendingFile());
+            std::shared_ptr<addSMSVc> editor;
+            if (why == Why::NoLongerPending) {
+                editor = openShowEditor({stored}, 0);
+                writePending({}); // sent in the meantime
+            } else {
+                editor = composed("555", "text");
+                if (why == Why::NoRecipient) {
+                    // Emptied, and Save tapped before the field's editing ends.
+                    ASSERT_TRUE(clearInto(editor->numberField, ""));
+                } else {
+                    QFile f(pendingFile());
+                    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                    f.write("this is no property list");
+                }
+            }
+            ASSERT_TRUE(tap(editor->saveButton));
+            ASSERT_TRUE(editorOpen(editor));
+            plat::Label& error = filled(editor->saveErrorlb);
+            EXPECT_EQ(error.text(), expected);
+            EXPECT_TRUE(error.isVisible());
+            const QRect needed = error.fontMetrics().boundingRect(QRect(0, 0, error.width(), 1000),
+                                                                  Qt::TextWordWrap, error.text());
+            EXPECT_LE(needed.height(), error.height()) << "its lines fit";
+            EXPECT_TRUE(error.wordWrap() || error.displayedText() == error.text())
+                << "wrapped, not cut";
+            const QRect onScreen(error.mapTo(window.get(), QPoint(0, 0)), error.size());
+            for (const plat::Label* indicator :
+                 {&filled(editor->indiSetTimelb), &filled(editor->indiPhoneNumberlb)})
+                EXPECT_EQ(indicator->displayedText(), indicator->text());
+
+            // The user goes to put it right: the keyboard comes up and leaves it in view.
+            ASSERT_TRUE(tap(editor->numberField));
+            ASSERT_TRUE(plat::Keyboard::shared().isShown());
+            EXPECT_FALSE(onScreen.intersects(plat::Keyboard::frame()))
+                << "at " << onScreen.y() << ".." << onScreen.bottom();
+            EXPECT_TRUE(error.isVisible());
+            editor->dismiskeybd();
+            nav->popToRootViewControllerAnimated(false);
+            settle();
+        }
+    }
+    plat::Bundle::mainBundle().reload();
 }
