@@ -25,5 +25,8 @@ echo
 echo "== list files: load and rewrite beside libplist"
 "$bench/bench_list_files"
 echo
+echo "== passes with 10, 100 and 1,000 due"
+"$bench/bench_due_passes"
+echo
 echo "== one sender pass"
 "$bench/bench_sender_pass"
