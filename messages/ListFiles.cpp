@@ -1,6 +1,7 @@
 #include "messages/ListFiles.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QTimeZone>
 
@@ -153,6 +154,26 @@ std::optional<QString> ListFiles::setAside(const QString& path) {
     plat::logError(QStringLiteral("the list %1 cannot be read, nor set aside: %2")
                        .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     return std::nullopt;
+}
+
+int ListFiles::removeStaleTemporaries() {
+    std::lock_guard guard(lock());
+    const QString folder = plat::documentDirectoryPath();
+    int removed = 0;
+    // The names the atomic rewrite gives them: a dot, the list's name, a dot, six characters.
+    for (const QString& list : {kPendingListFileName, kSentHistoryFileName}) {
+        const QString prefix = u'.' + list + u'.';
+        const QStringList names =
+            QDir(folder).entryList({prefix + QStringLiteral("??????")},
+                                   QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+        for (const QString& name : names)
+            if (QFile::remove(folder + u'/' + name)) {
+                plat::logLine(QStringLiteral("a rewrite of %1 cut short left %2; it is removed")
+                                  .arg(list, name));
+                ++removed;
+            }
+    }
+    return removed;
 }
 
 void ListFiles::postListChanged() {

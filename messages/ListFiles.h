@@ -79,6 +79,10 @@ public:
     // the log, when it could not be moved.
     static std::optional<QString> setAside(const QString& path);
 
+    // At start, before anything writes the lists: the temporary files of rewrites that a killed
+    // process left beside the list files are removed. The number removed (each in the log).
+    static int removeStaleTemporaries();
+
     // Posts kSmsListChanged on the default notification centre.
     static void postListChanged();
 };

@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -163,6 +165,56 @@ QString Container::subdirectory(const QString& name) {
     if (!FileManager::fileExistsAtPath(folder))
         FileManager::makePrivateDirectory(folder);
     return folder;
+}
+
+void Container::makePrivate() {
+    const QByteArray root = QFile::encodeName(path());
+    // Depth first, through descriptors opened without following links, so that a link can take
+    // the walk nowhere outside.
+    std::function<void(int, const QByteArray&)> walk = [&walk](int dir, const QByteArray& at) {
+        DIR* entries = ::fdopendir(dir);
+        if (!entries) {
+            ::close(dir);
+            return;
+        }
+        while (const dirent* entry = ::readdir(entries)) {
+            const QByteArray name(entry->d_name);
+            if (name == "." || name == "..")
+                continue;
+            struct stat st {};
+            if (::fstatat(::dirfd(entries), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+                S_ISLNK(st.st_mode))
+                continue;
+            const QByteArray inner = at + '/' + name;
+            if (S_ISDIR(st.st_mode)) {
+                const int child = ::openat(::dirfd(entries), entry->d_name,
+                                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (child < 0)
+                    continue;
+                if ((st.st_mode & 077) != 0 && ::fchmod(child, S_IRWXU) == 0)
+                    logLine(QStringLiteral("the folder %1 was open to others (%2); it is private "
+                                           "now")
+                                .arg(QFile::decodeName(inner))
+                                .arg(st.st_mode & 07777, 4, 8, QChar(u'0')));
+                walk(child, inner);
+            } else if (S_ISREG(st.st_mode) && (st.st_mode & 077) != 0 &&
+                       ::fchmodat(::dirfd(entries), entry->d_name, S_IRUSR | S_IWUSR, 0) == 0) {
+                logLine(QStringLiteral("the file %1 was open to others (%2); it is private now")
+                            .arg(QFile::decodeName(inner))
+                            .arg(st.st_mode & 07777, 4, 8, QChar(u'0')));
+            }
+        }
+        ::closedir(entries);
+    };
+    const int top = ::open(root.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (top < 0)
+        return;
+    struct stat st {};
+    if (::fstat(top, &st) == 0 && (st.st_mode & 077) != 0 && ::fchmod(top, S_IRWXU) == 0)
+        logLine(QStringLiteral("the container %1 was open to others (%2); it is private now")
+                    .arg(QFile::decodeName(root))
+                    .arg(st.st_mode & 07777, 4, 8, QChar(u'0')));
+    walk(top, root);
 }
 
 QString Container::documentsDirectory() {

@@ -26,6 +26,10 @@ public:
     static QString documentsDirectory();
     // <container>/NAME, made (0700) on first use.
     static QString subdirectory(const QString& name);
+    // At start: the container and every folder in it made 0700, every file 0600, where they
+    // are open to others (made so by another program, or an older one). Symbolic links are not
+    // followed. Each one changed is named in the log.
+    static void makePrivate();
 };
 
 // The Documents directory of the user domain, first entry (the application's search-path call).

@@ -6,8 +6,11 @@
 #include <QObject>
 #include <QSocketNotifier>
 #include <QString>
+#include <QStringList>
+#include <QThread>
 
 #include <memory>
+#include <vector>
 
 namespace plat::device {
 
@@ -18,6 +21,14 @@ namespace plat::device {
 // hash of the container's path, the owner's alone. A later launch on the same container finds
 // the lock held, connects, asks the running instance to come to the foreground and ends. Each
 // end makes sure the other is the same user.
+//
+// The folders an instance writes (Documents, Telephony, Journal) are held too, as they really
+// are: two containers whose Documents is one folder through a symbolic link are one instance's.
+// A later launch that finds one of them held hands over to the instance holding it.
+//
+// Later launches are answered on a thread of the guard's own, so that one is answered at once
+// even while the main thread is busy with a long sender pass; the instance comes forward when
+// the main thread is free again.
 class InstanceGuard : public QObject {
     Q_OBJECT
 public:
@@ -44,21 +55,27 @@ public:
     // the container's canonical path.
     static QString serverNameFor(const QString& containerPath);
 
+    // The folders of a container that its instance writes.
+    static QStringList heldFolders(const QString& containerPath);
+
 signals:
     // A later launch asked this instance to come to the foreground.
     void activationRequested();
 
 private:
     void take();
-    bool handOver(int timeoutMs);
+    bool takeFolders();
+    bool handOver(const QString& serverName, int timeoutMs);
     void listen();
-    void acceptLaterLaunches();
 
     QString m_container;
     QString m_canonical;
     std::unique_ptr<ContainerLock> m_lock;
+    std::vector<int> m_folderLocks; // flock()ed descriptors, one per held folder
+    QString m_folderHolderServer;   // the server of the instance that holds a folder we wanted
     LocalSocket m_listener;
-    std::unique_ptr<QSocketNotifier> m_listenerNotifier;
+    std::unique_ptr<QThread> m_answerThread;
+    QObject* m_answerer = nullptr; // lives on m_answerThread; deleted once it has stopped
     bool m_holding = false;
     qint64 m_holderPid = 0;
 };

@@ -44,6 +44,8 @@ Outcome claimFromAnotherThread(const QString& container, bool mayHandOver = true
     while (!done && !guard.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     later.join();
+    // The instance is asked forward from its guard's own thread, posted before the answer.
+    QCoreApplication::processEvents();
     return outcome;
 }
 
@@ -76,6 +78,42 @@ TEST_F(InstanceGuardTest, TheSameContainerByAnotherPathIsTheSameContainer) {
     InstanceGuard first(container());
     ASSERT_EQ(first.claim(), Outcome::First);
     EXPECT_EQ(claimFromAnotherThread(container() + "/../container/."), Outcome::HandedOver);
+}
+
+// Two containers whose Documents (or outbox folder) is one folder through a symbolic link would
+// write the same files: the later one hands over to the instance that holds the folder.
+TEST_F(InstanceGuardTest, ContainersSharingAFolderThroughALinkAreOneInstance) {
+    for (const char* folder : {"Documents", "Telephony"}) {
+        SCOPED_TRACE(folder);
+        QTemporaryDir root;
+        const QString a = root.path() + "/a", b = root.path() + "/b";
+        ASSERT_TRUE(QDir().mkpath(a + "/" + folder) && QDir().mkpath(b));
+        ASSERT_TRUE(QFile::link(a + "/" + folder, b + "/" + folder));
+        InstanceGuard first(a);
+        QSignalSpy activations(&first, &InstanceGuard::activationRequested);
+        ASSERT_EQ(first.claim(), Outcome::First);
+        EXPECT_EQ(claimFromAnotherThread(b), Outcome::HandedOver);
+        EXPECT_EQ(activations.count(), 1);
+        EXPECT_EQ(claimFromAnotherThread(b, false), Outcome::Failed);
+    }
+}
+
+// The running instance's main thread is busy (a long sender pass): a later launch is still
+// answered at once, and the instance comes forward when its main thread is free again.
+TEST_F(InstanceGuardTest, ALaterLaunchIsAnsweredWhileTheMainThreadIsBusy) {
+    InstanceGuard first(container());
+    QSignalSpy activations(&first, &InstanceGuard::activationRequested);
+    ASSERT_EQ(first.claim(), Outcome::First);
+    Outcome outcome = Outcome::Failed;
+    std::thread later([&] {
+        InstanceGuard second(container());
+        outcome = second.claim(5000);
+    });
+    later.join(); // this thread turns no event loop meanwhile
+    EXPECT_EQ(outcome, Outcome::HandedOver);
+    EXPECT_EQ(activations.count(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(activations.count(), 1);
 }
 
 TEST_F(InstanceGuardTest, AnAutomationRunDoesNotHandOver) {

@@ -100,6 +100,49 @@ TEST_F(FileManagerTest, DocumentsIsMadePrivateUnderTheContainerOnFirstUse) {
     EXPECT_EQ(modeOf(containerPath() + "/Telephony"), 0700u);
 }
 
+// What another program left open to others is made private; what is private already, and what a
+// link inside points at outside the container, stay as they are.
+TEST_F(FileManagerTest, ALooseContainerIsMadePrivateWithoutFollowingLinks) {
+    QTemporaryDir outside;
+    const QString c = containerPath();
+    ASSERT_TRUE(QDir().mkpath(c + "/Documents/deeper") && QDir().mkpath(c + "/Telephony"));
+    struct Entry {
+        QString path;
+        mode_t before, after;
+    };
+    const std::vector<Entry> table = {
+        {c, 0777, 0700},
+        {c + "/Documents", 0755, 0700},
+        {c + "/Documents/deeper", 0770, 0700},
+        {c + "/Telephony", 0700, 0700},
+        {c + "/Documents/toBeSent.plist", 0666, 0600},
+        {c + "/Documents/deeper/note", 0644, 0600},
+        {c + "/Documents/historySent.plist", 0600, 0600},
+        {c + "/Documents/readonly", 0400, 0400},
+        {c + "/Telephony/outbox.jsonl", 0604, 0600},
+        {outside.path(), 0777, 0777},
+        {outside.path() + "/theirs", 0666, 0666},
+    };
+    for (const Entry& e : table) {
+        if (!QFileInfo(e.path).isDir()) {
+            QFile f(e.path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << e.path.toStdString();
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(e.path).constData(), e.before), 0);
+    }
+    ASSERT_TRUE(QFile::link(outside.path(), c + "/Documents/link"));
+    ASSERT_TRUE(QFile::link(outside.path() + "/theirs", c + "/Telephony/link"));
+
+    LogCapture log;
+    Container::makePrivate();
+    for (const Entry& e : table)
+        EXPECT_EQ(modeOf(e.path), e.after) << e.path.toStdString();
+    EXPECT_TRUE(
+        log.lines().join("\n").contains("Documents/toBeSent.plist was open to others (0666)"))
+        << log.lines().join("\n").toStdString();
+    ::chmod(QFile::encodeName(c).constData(), 0700);
+}
+
 TEST(Container, PathComesFromTheFlagThenTheEnvironmentThenXdg) {
     Container::setPath(QString());
     const QString home = QDir::homePath();

@@ -61,10 +61,17 @@ TEST_F(CrashTest, AKilledRewriteLeavesTheOldListOrTheNewWhole) {
         sawNewer += isNewer;
     }
     EXPECT_EQ(sawOlder + sawNewer, kRounds);
-    // A rewrite killed before its rename leaves its temporary file behind, beside the list.
-    const QStringList strays = QDir(plat::documentDirectoryPath())
-                                   .entryList({".toBeSent.plist.*"}, QDir::Files | QDir::Hidden);
-    RecordProperty("killedBeforeRename", int(strays.size()));
+    // A rewrite killed before its rename leaves its temporary file behind, beside the list; the
+    // next start removes every one of them, and nothing else.
+    auto strays = [] {
+        return QDir(plat::documentDirectoryPath())
+            .entryList({".toBeSent.plist.*"}, QDir::Files | QDir::Hidden);
+    };
+    const int killedBeforeRename = int(strays().size());
+    RecordProperty("killedBeforeRename", killedBeforeRename);
+    EXPECT_EQ(ListFiles::removeStaleTemporaries(), killedBeforeRename);
+    EXPECT_EQ(strays(), QStringList{}) << "temporary files of killed rewrites were left";
+    EXPECT_TRUE(QFile::exists(path)) << "the list itself went with them";
 }
 
 } // namespace
