@@ -23,7 +23,7 @@ namespace {
 // XML another writer saved with a UTF-8 byte-order mark or in UTF-16, as UTF-8 without a mark
 // and with the declaration saying so; other bytes as they are. A declaration's encoding must
 // name what the bytes are, so UTF-16 needs its own.
-QByteArray inUtf8(const QByteArray& bytes) {
+QByteArray inUtf8(QByteArray bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return bytes.mid(3);
     const bool bigMark = bytes.startsWith("\xFE\xFF"), littleMark = bytes.startsWith("\xFF\xFE");
@@ -66,8 +66,12 @@ QString ListFiles::pathInDocuments(const QString& fileName) {
     return plat::stringByAppendingPathComponent(plat::documentDirectoryPath(), fileName);
 }
 
-LoadedList ListFiles::loadWithBytes(const QString& path) {
-    std::lock_guard guard(lock());
+namespace {
+
+// The load; with keepBytes the file's bytes stay with the list, else they are handed over to
+// the parse, which reads them where they are instead of in a copy.
+LoadedList load(const QString& path, bool keepBytes) {
+    std::lock_guard guard(ListFiles::lock());
     LoadedList loaded;
     if (!plat::FileManager::fileExistsAtPath(path)) {
         loaded.list = plat::Array{};
@@ -79,8 +83,10 @@ LoadedList ListFiles::loadWithBytes(const QString& path) {
         plat::logError(QStringLiteral("cannot read the list %1: %2").arg(path, file.errorString()));
         return loaded;
     }
-    loaded.bytes = file.readAll();
-    loaded.list = listFromBytes(loaded.bytes);
+    QByteArray bytes = file.readAll();
+    if (keepBytes)
+        loaded.bytes = bytes;
+    loaded.list = ListFiles::listFromBytes(std::move(bytes));
     if (!loaded.list)
         plat::logError(QStringLiteral("cannot read the list %1: it is not a property-list array; "
                                       "it is left as it is")
@@ -90,15 +96,21 @@ LoadedList ListFiles::loadWithBytes(const QString& path) {
     return loaded;
 }
 
+} // namespace
+
+LoadedList ListFiles::loadWithBytes(const QString& path) {
+    return load(path, true);
+}
+
 std::optional<plat::Array> ListFiles::loadChangeable(const QString& path, LoadOutcome* outcome) {
-    LoadedList loaded = loadWithBytes(path);
+    LoadedList loaded = load(path, false);
     if (outcome)
         *outcome = loaded.outcome;
     return std::move(loaded.list);
 }
 
-std::optional<plat::Array> ListFiles::listFromBytes(const QByteArray& bytes) {
-    std::optional<plat::Value> root = plat::PropertyList::fromData(inUtf8(bytes));
+std::optional<plat::Array> ListFiles::listFromBytes(QByteArray bytes) {
+    std::optional<plat::Value> root = plat::PropertyList::fromData(inUtf8(std::move(bytes)));
     if (!root || !root->isArray())
         return std::nullopt;
     return std::move(*root).takeArray();

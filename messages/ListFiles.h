@@ -57,9 +57,10 @@ public:
     static LoadedList loadWithBytes(const QString& path);
 
     // The list that the bytes of a list file hold: none unless they are a property list whose
-    // root is an array. The loads read files through it. XML in UTF-8 with a byte-order mark or
-    // in UTF-16 (either byte order, marked or not) reads as the same list in UTF-8 would.
-    static std::optional<plat::Array> listFromBytes(const QByteArray& bytes);
+    // root is an array. The loads read files through it, handing their bytes over to be parsed
+    // where they are. XML in UTF-8 with a byte-order mark or in UTF-16 (either byte order,
+    // marked or not) reads as the same list in UTF-8 would.
+    static std::optional<plat::Array> listFromBytes(QByteArray bytes);
 
     // The XML of a whole list, as a rewrite writes it.
     static QByteArray encode(const plat::Array& list);

@@ -94,6 +94,27 @@ void writeIsoDate(const CivilTime& time, char* out) {
 }
 
 std::optional<double> parseIsoDate(const char* begin, const char* end) {
+    // The form every writer of the list files writes, read at a glance.
+    if (end - begin == kIsoDateLength && begin[4] == '-' && begin[7] == '-' && begin[10] == 'T' &&
+        begin[13] == ':' && begin[16] == ':' && begin[19] == 'Z') {
+        auto digits = [begin](int at, int n, unsigned& out) {
+            out = 0;
+            for (int k = at; k < at + n; ++k) {
+                const unsigned d = unsigned(begin[k]) - '0';
+                if (d > 9)
+                    return false;
+                out = out * 10 + d;
+            }
+            return true;
+        };
+        unsigned year, month, day, hour, minute, second;
+        if (digits(0, 4, year) && digits(5, 2, month) && digits(8, 2, day) &&
+            digits(11, 2, hour) && digits(14, 2, minute) && digits(17, 2, second)) {
+            if (year < kFirstListYear)
+                return std::nullopt;
+            return CivilTime{year, month, day, hour, minute, second}.toUnixSeconds();
+        }
+    }
     while (begin < end && isAsciiSpace(*begin))
         ++begin;
     while (end > begin && isAsciiSpace(end[-1]))

@@ -5,6 +5,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyListLimits.h"
 #include "platform/foundation/XmlPrinter.h"
+#include "platform/foundation/XmlReader.h"
 
 #include <QFile>
 
@@ -36,71 +37,11 @@ std::optional<double> parseIsoText(const QByteArray& text) {
     return parseIsoDate(text.constData(), text.constData() + text.size());
 }
 
-// libplist takes any text in a date element for some instant, never for an error: "yesterday"
-// or an empty element for 1970-01-01, "10000-01-01T00:00:00Z" for the year 999, a time-zone
-// offset it drops. So an XML file is read only when every date element holds a date text read
-// here too; a file with another is no list, rather than a list with a wrong send time in it.
-bool xmlDateTextsReadable(const QByteArray& bytes) {
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype open = bytes.indexOf("<date", from);
-        if (open < 0)
-            return true;
-        const qsizetype afterName = open + 5;
-        from = afterName;
-        if (afterName >= bytes.size())
-            return false;
-        const char next = bytes[afterName];
-        if (next != '>' && next != '/' && next != ' ' && next != '\t' && next != '\n' &&
-            next != '\r')
-            continue; // another element whose name begins so
-        const qsizetype tagEnd = bytes.indexOf('>', afterName);
-        if (tagEnd < 0 || bytes[tagEnd - 1] == '/')
-            return false; // cut short, or an empty date
-        const qsizetype textEnd = bytes.indexOf('<', tagEnd + 1);
-        if (textEnd < 0 || !parseIsoText(bytes.mid(tagEnd + 1, textEnd - tagEnd - 1)))
-            return false;
-        from = textEnd;
-    }
-}
-
-// libplist's parsers and its freeing of a tree recurse once per level, and its binary parser
+// libplist's parser and its freeing of a tree recurse once per level, and its binary parser
 // copies a shared object at every reference to it: a file nested some ten thousand levels deep
 // overflows the stack, and a binary file of a few dozen bytes whose arrays each name the next
 // one twice unfolds into billions of nodes. Such bytes are refused before libplist sees them.
 constexpr std::uint32_t kMaxUnfoldedNodes = std::uint32_t(1) << 20;
-
-// XML: elements nested no deeper than a list we would read (the <plist> element around it).
-// Comments, CDATA sections, declarations and processing instructions hold no elements.
-bool xmlNestingBounded(const QByteArray& bytes) {
-    int depth = 0;
-    qsizetype i = 0;
-    while ((i = bytes.indexOf('<', i)) >= 0) {
-        auto skipPast = [&](const char* end) {
-            const qsizetype at = bytes.indexOf(end, i);
-            i = at < 0 ? bytes.size() : at + qsizetype(std::strlen(end));
-        };
-        const QByteArrayView rest = QByteArrayView(bytes).sliced(i);
-        if (rest.startsWith("<!--")) {
-            skipPast("-->");
-        } else if (rest.startsWith("<![CDATA[")) {
-            skipPast("]]>");
-        } else if (rest.startsWith("<!") || rest.startsWith("<?")) {
-            skipPast(">");
-        } else if (rest.startsWith("</")) {
-            --depth;
-            skipPast(">");
-        } else {
-            const qsizetype end = bytes.indexOf('>', i);
-            if (end < 0)
-                return true; // cut short: libplist refuses it
-            if (bytes[end - 1] != '/' && ++depth > kMaxDepth + 2)
-                return false;
-            i = end + 1;
-        }
-    }
-    return true;
-}
 
 // Binary: the object graph from the top object, as libplist unfolds it, no deeper than a list we
 // would read and of a bounded number of nodes. A reference cycle, and tables that do not hold
@@ -378,17 +319,15 @@ QByteArray PropertyList::toXml(const Value& root) {
     return logged(XmlPrinter::print(root));
 }
 
-std::optional<Value> PropertyList::fromData(const QByteArray& bytes) {
+std::optional<Value> PropertyList::fromData(QByteArray bytes) {
     if (bytes.isEmpty() || bytes.size() > std::numeric_limits<int32_t>::max())
         return std::nullopt;
-    if (plist_is_binary(bytes.constData(), static_cast<uint32_t>(bytes.size()))) {
-        if (!binaryShapeBounded(bytes))
-            return std::nullopt;
-    } else if (!xmlNestingBounded(bytes) || !xmlDateTextsReadable(bytes)) {
+    if (!plist_is_binary(bytes.constData(), static_cast<uint32_t>(bytes.size())))
+        return XmlReader::read(std::move(bytes));
+    if (!binaryShapeBounded(bytes))
         return std::nullopt;
-    }
     plist_t raw = nullptr;
-    plist_from_memory(bytes.constData(), static_cast<uint32_t>(bytes.size()), &raw);
+    plist_from_bin(bytes.constData(), static_cast<uint32_t>(bytes.size()), &raw);
     Node root(raw);
     if (!root)
         return std::nullopt;
@@ -401,8 +340,7 @@ std::optional<Value> PropertyList::readFile(const QString& path) {
         logError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
-    std::optional<Value> value = fromData(bytes);
+    std::optional<Value> value = fromData(file.readAll());
     if (!value)
         logError(QStringLiteral("cannot read %1: not a property list").arg(path));
     return value;

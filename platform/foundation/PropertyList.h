@@ -9,7 +9,8 @@
 
 namespace plat {
 
-// Property-list files through libplist's C API.
+// Property-list files: the XML encoding read by XmlReader and printed by XmlPrinter, the binary
+// one read through libplist's C API.
 class PropertyList {
 public:
     // The XML encoding: declaration, doctype, <plist version="1.0">, dates in UTC as ISO 8601
@@ -18,8 +19,8 @@ public:
 
     // The XML or the binary encoding; none when the bytes are not a property list, or hold a
     // date element whose text is no UTC date and time of the years 1 to 9999, as toXml writes
-    // them (libplist would take it for another instant).
-    static std::optional<Value> fromData(const QByteArray& bytes);
+    // them. XML is parsed in the bytes themselves when the caller hands them over (std::move).
+    static std::optional<Value> fromData(QByteArray bytes);
     static std::optional<Value> readFile(const QString& path);
 
     // A file whose root is an array; none when it cannot be read or its root is not an array.

@@ -1,0 +1,471 @@
+#include "platform/foundation/XmlReader.h"
+
+#include "platform/foundation/CivilTime.h"
+#include "platform/foundation/PropertyListLimits.h"
+
+#include <QHash>
+
+#include <pugixml.hpp>
+
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+namespace {
+
+// Character references and line ends are read here, with the checks pugixml does not make; CDATA
+// sections are kept apart from the text around them; white space is kept, for a string of
+// spaces is a string.
+constexpr unsigned kParseOptions =
+    pugi::parse_cdata | pugi::parse_ws_pcdata | pugi::parse_embed_pcdata;
+
+enum class Kind { Plist, Array, Dict, Key, String, Date, Data, Integer, Real, True, False, Other };
+
+Kind kindOf(const char* name) {
+    const std::string_view n(name);
+    switch (n.empty() ? '\0' : n[0]) {
+    case 'a':
+        return n == "array" ? Kind::Array : Kind::Other;
+    case 'd':
+        return n == "dict" ? Kind::Dict : n == "date" ? Kind::Date : n == "data" ? Kind::Data
+                                                                                 : Kind::Other;
+    case 'f':
+        return n == "false" ? Kind::False : Kind::Other;
+    case 'i':
+        return n == "integer" ? Kind::Integer : Kind::Other;
+    case 'k':
+        return n == "key" ? Kind::Key : Kind::Other;
+    case 'p':
+        return n == "plist" ? Kind::Plist : Kind::Other;
+    case 'r':
+        return n == "real" ? Kind::Real : Kind::Other;
+    case 's':
+        return n == "string" ? Kind::String : Kind::Other;
+    case 't':
+        return n == "true" ? Kind::True : Kind::Other;
+    default:
+        return Kind::Other;
+    }
+}
+
+bool isXmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool allSpace(std::string_view text) {
+    for (char c : text)
+        if (!isXmlSpace(c))
+            return false;
+    return true;
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isXmlSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isXmlSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool isXmlChar(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// The character an entity or character reference names ("amp", "#38", "#x26"); none for one
+// XML does not define or a character it cannot hold.
+std::optional<char32_t> referenced(std::string_view name) {
+    if (name == "amp")
+        return U'&';
+    if (name == "lt")
+        return U'<';
+    if (name == "gt")
+        return U'>';
+    if (name == "quot")
+        return U'"';
+    if (name == "apos")
+        return U'\'';
+    if (name.size() < 2 || name[0] != '#')
+        return std::nullopt;
+    const bool hex = name[1] == 'x';
+    const std::string_view digits = name.substr(hex ? 2 : 1);
+    std::uint32_t code = 0;
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
+        !isXmlChar(code))
+        return std::nullopt;
+    return char32_t(code);
+}
+
+// Appends character data: line ends as line feeds, and in parsed text (not CDATA) the
+// references read. False for a reference that names nothing, or a bare ampersand.
+bool appendCharacterData(std::string& out, std::string_view raw, bool parsed) {
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const char c = raw[i];
+        if (c == '\r') {
+            out += '\n';
+            if (i + 1 < raw.size() && raw[i + 1] == '\n')
+                ++i;
+        } else if (c == '&' && parsed) {
+            const std::size_t semicolon = raw.find(';', i + 1);
+            if (semicolon == std::string_view::npos)
+                return false;
+            const std::optional<char32_t> ch = referenced(raw.substr(i + 1, semicolon - i - 1));
+            if (!ch)
+                return false;
+            appendUtf8(out, *ch);
+            i = semicolon;
+        } else {
+            out += c;
+        }
+    }
+    return true;
+}
+
+std::optional<std::int64_t> integerOf(std::string_view text) {
+    text = trimmed(text);
+    bool negative = false;
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    std::uint64_t magnitude = 0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    if (negative) {
+        if (magnitude > std::uint64_t(std::numeric_limits<std::int64_t>::max()) + 1)
+            return std::nullopt;
+        return std::int64_t(0 - magnitude);
+    }
+    // Up to 2^64 - 1, as libplist reads and writes an unsigned 64-bit number: the value keeps
+    // the 64 bits, so that it is written back as it was read.
+    return static_cast<std::int64_t>(magnitude);
+}
+
+std::optional<double> realOf(std::string_view text) {
+    text = trimmed(text);
+    // from_chars takes "inf", "infinity" and "nan" in any case, and a minus sign, not a plus.
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+')
+        text.remove_prefix(1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || end != text.data() + text.size())
+        return std::nullopt;
+    if (error == std::errc::result_out_of_range) // too small or too large for a double: 0 or inf
+        return std::strtod(std::string(text).c_str(), nullptr);
+    if (error != std::errc())
+        return std::nullopt;
+    return value;
+}
+
+// Base64 with white space anywhere; the padding may be left out.
+std::optional<QByteArray> dataOf(std::string_view text) {
+    QByteArray out;
+    out.reserve(qsizetype(text.size() / 4 * 3 + 3));
+    std::uint32_t bits = 0;
+    int count = 0;   // sextets held in bits
+    bool padded = false;
+    for (char c : text) {
+        int v;
+        if (c >= 'A' && c <= 'Z')
+            v = c - 'A';
+        else if (c >= 'a' && c <= 'z')
+            v = c - 'a' + 26;
+        else if (c >= '0' && c <= '9')
+            v = c - '0' + 52;
+        else if (c == '+')
+            v = 62;
+        else if (c == '/')
+            v = 63;
+        else if (isXmlSpace(c))
+            continue;
+        else if (c == '=') {
+            padded = true;
+            continue;
+        } else
+            return std::nullopt;
+        if (padded)
+            return std::nullopt; // text after the padding
+        bits = bits << 6 | std::uint32_t(v);
+        if (++count == 4) {
+            out += char(bits >> 16);
+            out += char(bits >> 8);
+            out += char(bits);
+            bits = 0;
+            count = 0;
+        }
+    }
+    if (count == 1)
+        return std::nullopt; // six bits make no byte
+    if (count == 2)
+        out += char(bits >> 4);
+    else if (count == 3) {
+        out += char(bits >> 10);
+        out += char(bits >> 2);
+    }
+    return out;
+}
+
+// One document, turned into a value by a walk with a stack of its own.
+class Converter {
+public:
+    std::optional<Value> convert(const pugi::xml_document& document) {
+        pugi::xml_node root;
+        for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
+            if (node.type() != pugi::node_element)
+                continue;
+            if (root)
+                return std::nullopt; // two documents in one
+            root = node;
+        }
+        if (!root)
+            return std::nullopt;
+        if (kindOf(root.name()) == Kind::Plist) {
+            pugi::xml_node only;
+            if (!allSpace(root.value()))
+                return std::nullopt;
+            for (pugi::xml_node node = root.first_child(); node; node = node.next_sibling()) {
+                if (!spaceOrElement(node))
+                    return std::nullopt;
+                if (node.type() != pugi::node_element)
+                    continue;
+                if (only)
+                    return std::nullopt; // a property list holds one value
+                only = node;
+            }
+            if (!only)
+                return std::nullopt;
+            root = only;
+        }
+        if (!begin(root, 0))
+            return std::nullopt;
+        if (m_open.empty())
+            return std::move(m_scalar);
+        return walk();
+    }
+
+private:
+    struct Open {
+        bool isDictionary;
+        int depth;
+        pugi::xml_node next; // the child to read next
+        Array array;
+        Dictionary dictionary;
+        std::optional<QString> key; // read, its value not yet
+    };
+
+    static bool spaceOrElement(pugi::xml_node node) {
+        return node.type() == pugi::node_element ||
+               (node.type() == pugi::node_pcdata && allSpace(node.value()));
+    }
+
+    // The element's text: its character data and CDATA sections in order. A view of the bytes
+    // themselves when they need no reading, else of m_text; none when an element stands in it or
+    // a reference names nothing.
+    std::optional<std::string_view> text(pugi::xml_node element) {
+        const std::string_view embedded = element.value();
+        const pugi::xml_node first = element.first_child();
+        if (!first && !std::memchr(embedded.data(), '&', embedded.size()) &&
+            !std::memchr(embedded.data(), '\r', embedded.size()))
+            return embedded;
+        m_text.clear();
+        if (!appendCharacterData(m_text, embedded, true))
+            return std::nullopt;
+        for (pugi::xml_node node = first; node; node = node.next_sibling()) {
+            if (node.type() != pugi::node_pcdata && node.type() != pugi::node_cdata)
+                return std::nullopt;
+            if (!appendCharacterData(m_text, node.value(), node.type() == pugi::node_pcdata))
+                return std::nullopt;
+        }
+        return std::string_view(m_text);
+    }
+
+    // Starts the value of an element: a container is opened, a scalar read into m_scalar.
+    bool begin(pugi::xml_node element, int depth) {
+        if (depth > kMaxPropertyListDepth)
+            return false;
+        const Kind kind = kindOf(element.name());
+        if (kind == Kind::Array || kind == Kind::Dict) {
+            if (!allSpace(element.value()))
+                return false;
+            // Its items counted first: a list of 100,000 records, and each record, is then made
+            // in one piece rather than grown (and moved) several times.
+            std::size_t items = 0;
+            for (pugi::xml_node node = element.first_child(); node; node = node.next_sibling())
+                items += node.type() == pugi::node_element;
+            Open open{kind == Kind::Dict, depth, element.first_child(), {}, {}, {}};
+            if (open.isDictionary)
+                open.dictionary.reserve(items / 2);
+            else
+                open.array.reserve(items);
+            m_open.push_back(std::move(open));
+            return true;
+        }
+        const std::optional<std::string_view> t = text(element);
+        if (!t)
+            return false;
+        switch (kind) {
+        case Kind::String:
+            m_scalar = Value(QString::fromUtf8(t->data(), qsizetype(t->size())));
+            return true;
+        case Kind::Date: {
+            const std::optional<double> seconds = parseIsoDate(t->data(), t->data() + t->size());
+            if (!seconds)
+                return false;
+            m_scalar = Value(Date::fromUnixSeconds(*seconds));
+            return true;
+        }
+        case Kind::Integer: {
+            const std::optional<std::int64_t> integer = integerOf(*t);
+            if (!integer)
+                return false;
+            m_scalar = Value(*integer);
+            return true;
+        }
+        case Kind::Real: {
+            const std::optional<double> real = realOf(*t);
+            if (!real)
+                return false;
+            m_scalar = Value(*real);
+            return true;
+        }
+        case Kind::Data: {
+            std::optional<QByteArray> bytes = dataOf(*t);
+            if (!bytes)
+                return false;
+            m_scalar = Value(*bytes);
+            return true;
+        }
+        case Kind::True:
+        case Kind::False:
+            if (!allSpace(*t))
+                return false;
+            m_scalar = Value(kind == Kind::True);
+            return true;
+        default:
+            return false; // a key outside a dictionary, a plist inside one, or no such element
+        }
+    }
+
+    // Gives the value just read to the container it stands in.
+    static void place(Open& into, Value value) {
+        if (into.isDictionary) {
+            into.dictionary.emplace_back(std::move(*into.key), std::move(value));
+            into.key.reset();
+        } else {
+            into.array.push_back(std::move(value));
+        }
+    }
+
+    // A key given twice keeps its first place and its last value.
+    static void mergeRepeatedKeys(Dictionary& entries) {
+        if (entries.size() < 2)
+            return;
+        QHash<QString, std::size_t> first;
+        first.reserve(qsizetype(entries.size()));
+        Dictionary merged;
+        for (auto& entry : entries) {
+            const auto seen = first.constFind(entry.first);
+            if (seen == first.constEnd()) {
+                first.insert(entry.first, merged.size());
+                merged.push_back(std::move(entry));
+            } else {
+                merged[*seen].second = std::move(entry.second);
+            }
+        }
+        entries = std::move(merged);
+    }
+
+    std::optional<Value> walk() {
+        while (!m_open.empty()) {
+            Open& top = m_open.back();
+            const pugi::xml_node node = top.next;
+            if (!node) {
+                if (top.key)
+                    return std::nullopt; // a key without a value
+                Value done;
+                if (top.isDictionary) {
+                    mergeRepeatedKeys(top.dictionary);
+                    done = Value(std::move(top.dictionary));
+                } else {
+                    done = Value(std::move(top.array));
+                }
+                m_open.pop_back();
+                if (m_open.empty())
+                    return done;
+                place(m_open.back(), std::move(done));
+                continue;
+            }
+            top.next = node.next_sibling();
+            if (node.type() != pugi::node_element) {
+                if (!spaceOrElement(node))
+                    return std::nullopt; // text in a list or a dictionary
+                continue;
+            }
+            if (top.isDictionary && !top.key) {
+                if (kindOf(node.name()) != Kind::Key)
+                    return std::nullopt;
+                const std::optional<std::string_view> key = text(node);
+                if (!key)
+                    return std::nullopt;
+                top.key = QString::fromUtf8(key->data(), qsizetype(key->size()));
+                continue;
+            }
+            const std::size_t depthBefore = m_open.size();
+            if (!begin(node, top.depth + 1)) // may open a container: top is not used after it
+                return std::nullopt;
+            if (m_open.size() == depthBefore)
+                place(m_open.back(), std::move(m_scalar));
+        }
+        return std::nullopt;
+    }
+
+    std::vector<Open> m_open;
+    Value m_scalar;
+    std::string m_text;
+};
+
+} // namespace
+
+std::optional<Value> XmlReader::read(QByteArray bytes) {
+    if (bytes.isEmpty())
+        return std::nullopt;
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_buffer_inplace(
+        bytes.data(), std::size_t(bytes.size()), kParseOptions, pugi::encoding_utf8);
+    if (!parsed)
+        return std::nullopt;
+    return Converter().convert(document);
+}
+
+} // namespace plat

@@ -1,0 +1,230 @@
+// The XML forms of a property list that readers of the format take: comments, references, CDATA,
+// white space and line ends of any kind, every number and date form, nesting, empty elements;
+// and what is no property list, refused whole.
+#include "platform/foundation/PropertyList.h"
+
+#include "tests/support/Fixtures.h"
+#include "tests/support/Python.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ValuePrinter.h"
+
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace plat;
+
+namespace {
+
+const QByteArray kHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
+
+// The elements given, as the items of a list.
+std::optional<Value> readItems(const QByteArray& items) {
+    return PropertyList::fromData(kHeader + "<plist version=\"1.0\"><array>" + items +
+                                  "</array></plist>\n");
+}
+
+struct Case {
+    const char* what;
+    QByteArray items;
+    std::optional<Array> expected; // none: the bytes are no list
+};
+
+void expectCases(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<Value> read = readItems(c.items);
+        if (!c.expected) {
+            EXPECT_FALSE(read) << c.items.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(read) << c.items.toStdString();
+        EXPECT_EQ(*read, Value(*c.expected));
+    }
+}
+
+Value bytes(const char* data, qsizetype size) {
+    return Value(QByteArray(data, size));
+}
+
+TEST(XmlReader, TextAsXmlReadersReadIt) {
+    expectCases({
+        {"comments anywhere",
+         "<!-- a --><string>a<!-- in -->b</string><!-- <string>no</string> -->", Array{"ab"}},
+        {"the five entities and character references",
+         "<string>&amp;&lt;&gt;&quot;&apos;&#65;&#x42;&#xe9;&#x1F600;&#13;</string>",
+         Array{Value(QString::fromUtf8("&<>\"'ABé😀\r"))}},
+        {"CDATA, raw", "<string><![CDATA[a<b&amp;]]></string>", Array{"a<b&amp;"}},
+        {"CDATA between text", "<string>x<![CDATA[ <y> ]]>z</string>", Array{"x <y> z"}},
+        {"spaces alone", "<string>  </string><string>\n\t</string>", Array{"  ", "\n\t"}},
+        {"spaces around a comment and CDATA",
+         "<string>  <!-- c -->  </string><string> <![CDATA[x]]> </string>",
+         Array{"    ", " x "}},
+        {"line ends read as line feeds", "<string>a\r\nb\rc\n</string>", Array{"a\nb\nc\n"}},
+        {"empty forms", "<string/><string></string>", Array{"", ""}},
+        {"attributes are no content", "<string id=\"1\">x</string>", Array{"x"}},
+        {"a NUL reference", "<string>a&#0;b</string>", std::nullopt},
+        {"a surrogate reference", "<string>&#xD800;</string>", std::nullopt},
+        {"a reference beyond Unicode", "<string>&#x110000;</string>", std::nullopt},
+        {"an entity XML does not define", "<string>&nbsp;</string>", std::nullopt},
+        {"a bare ampersand", "<string>Tom & Jerry</string>", std::nullopt},
+        {"an element in a string", "<string>x<b/>y</string>", std::nullopt},
+        {"a raw NUL byte", QByteArray("<string>a\0b</string>", 20), std::nullopt},
+    });
+}
+
+TEST(XmlReader, NumbersDatesDataAndBooleansInEveryForm) {
+    const double inf = std::numeric_limits<double>::infinity();
+    expectCases({
+        {"integers",
+         "<integer>5</integer><integer> -5 </integer><integer>+7</integer>"
+         "<integer>0x1F</integer><integer>9223372036854775807</integer>"
+         "<integer>-9223372036854775808</integer>",
+         Array{5, -5, 7, 31, std::numeric_limits<std::int64_t>::max(),
+               std::numeric_limits<std::int64_t>::min()}},
+        // Up to 2^64 - 1, kept in 64 bits as libplist keeps them: written back as they were read.
+        {"unsigned 64 bits", "<integer>18446744073709551615</integer>", Array{-1}},
+        {"an integer beyond 64 bits", "<integer>18446744073709551616</integer>", std::nullopt},
+        {"an integer with more after it", "<integer>12abc</integer>", std::nullopt},
+        {"an integer with a fraction", "<integer>1.5</integer>", std::nullopt},
+        {"an empty integer", "<integer/>", std::nullopt},
+        {"reals",
+         "<real>0.5</real><real>1e3</real><real>.5</real><real> -2.25 </real><real>3</real>"
+         "<real>1e+300</real><real>1e400</real>",
+         Array{0.5, 1000.0, 0.5, -2.25, 3.0, 1e300, inf}},
+        {"infinities as libplist and Python write them",
+         "<real>+infinity</real><real>-infinity</real><real>inf</real><real>-inf</real>",
+         Array{inf, -inf, inf, -inf}},
+        {"a real with a comma", "<real>1,5</real>", std::nullopt},
+        {"a real of letters", "<real>abc</real>", std::nullopt},
+        {"an empty real", "<real></real>", std::nullopt},
+        {"a date in CDATA and beside a comment",
+         "<date><![CDATA[2027-03-28T09:30:00Z]]></date><date>2027-03-28T09:30:00Z<!--c--></date>",
+         Array{Date::fromUnixSeconds(1806226200.0), Date::fromUnixSeconds(1806226200.0)}},
+        {"data in lines, unpadded, empty",
+         "<data>AAE=</data><data>\n\tAAEC\n\tAw==\n\t</data><data>AAE</data><data/><data>\n</data>",
+         Array{bytes("\0\1", 2), bytes("\0\1\2\3", 4), bytes("\0\1", 2), QByteArray(),
+               QByteArray()}},
+        {"data not base64", "<data>!!!!</data>", std::nullopt},
+        {"data of six bits", "<data>A</data>", std::nullopt},
+        {"data after its padding", "<data>AA==AA</data>", std::nullopt},
+        {"booleans", "<true/><false/><true></true><false> </false>",
+         Array{true, false, true, false}},
+        {"a boolean with text", "<true>yes</true>", std::nullopt},
+    });
+}
+
+TEST(XmlReader, NestingAndTheShapeOfDictionaries) {
+    expectCases({
+        {"nested lists and dictionaries, empty and not",
+         "<dict><key>a</key><array><dict/><array><dict><key>b</key><true/></dict></array>"
+         "<array></array><dict></dict><array> </array></array></dict>",
+         Array{Value(Dictionary{
+             {"a", Value(Array{Value(Dictionary{}),
+                               Value(Array{Value(Dictionary{{"b", Value(true)}})}),
+                               Value(Array{}), Value(Dictionary{}), Value(Array{})})}})}},
+        {"keys with references", "<dict><key>Tom &amp; Jerry</key><string/></dict>",
+         Array{Value(Dictionary{{"Tom & Jerry", Value("")}})}},
+        {"a key given twice keeps its place and its last value",
+         "<dict><key>a</key><integer>1</integer><key>b</key><integer>2</integer>"
+         "<key>a</key><integer>3</integer></dict>",
+         Array{Value(Dictionary{{"a", Value(3)}, {"b", Value(2)}})}},
+        {"a key without a value", "<dict><key>a</key></dict>", std::nullopt},
+        {"a value without a key", "<dict><string>b</string></dict>", std::nullopt},
+        {"two keys in a row", "<dict><key>a</key><key>b</key><string/></dict>", std::nullopt},
+        {"a key in a list", "<key>x</key>", std::nullopt},
+        {"an element of no property list", "<foo/>", std::nullopt},
+        {"text in a list", "hello<string/>", std::nullopt},
+        {"text in a dictionary", "<dict>x<key>a</key><string/></dict>", std::nullopt},
+        {"a plist in a list", "<plist><array/></plist>", std::nullopt},
+    });
+}
+
+TEST(XmlReader, TheDocumentAroundTheList) {
+    struct DocumentCase {
+        const char* what;
+        QByteArray bytes;
+        bool isList;
+    };
+    const std::vector<DocumentCase> cases = {
+        {"no declaration, no doctype", "<plist version=\"1.0\"><array/></plist>", true},
+        {"a byte order mark", "\xEF\xBB\xBF" + kHeader + "<plist version=\"1.0\"><array/></plist>",
+         true},
+        {"line ends of Windows, indentation of spaces",
+         kHeader + "<plist version=\"1.0\">\r\n  <array>\r\n    <string>a</string>\r\n  </array>"
+                   "\r\n</plist>\r\n",
+         true},
+        {"comments before and after", "<!-- a --><plist><array/><!-- b --></plist><!-- c -->",
+         true},
+        {"a list without its plist element", "<array><string>x</string></array>", true},
+        {"a plist of two values", "<plist><array/><array/></plist>", false},
+        {"an empty plist", "<plist/>", false},
+        {"text beside the list", "<plist>junk<array/></plist>", false},
+        {"two documents", "<plist><array/></plist><plist><array/></plist>", false},
+        {"tags that do not match", "<plist><array></dict></plist>", false},
+        {"an unclosed element", "<plist><array><string>x</string>", false},
+        {"a broken declaration", "<?xml version=\"1.0\" encoding=\"UTF-8\"\n<plist/>", false},
+    };
+    for (const DocumentCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<Value> read = PropertyList::fromData(c.bytes);
+        EXPECT_EQ(read.has_value(), c.isList);
+        if (read) {
+            EXPECT_TRUE(read->isArray());
+        }
+    }
+}
+
+class XmlReaderPython : public testing_support::FreshContainer {};
+
+// Python writes a list of every type in every form it has; we read it, and what we write of it
+// Python reads as the same value.
+TEST_F(XmlReaderPython, WhatPythonWritesOfEveryFormReadsAndWritesBackTheSame) {
+    const QString written = documents() + "/python.plist";
+    const QString again = documents() + "/again.plist";
+    const char* const value = R"(
+import datetime
+value = [
+    [-5, 0, 2**63 - 1, -2**63],
+    [0.5, -0.0, float('inf'), float('-inf'), 1e300, 5e-324, 0.1, 123456789.125],
+    [b'', b'\x00', bytes(range(256)), {'deep': [[b'\x01' * 100]]}],
+    [datetime.datetime(1, 1, 1), datetime.datetime(2099, 12, 31, 23, 59),
+     datetime.datetime(9999, 12, 31, 23, 59, 59)],
+    ['', ' ', 'Tom & Jerry <3 > "q" \'a\'', ']]>', 'line\nfeed', '\u00e9\u65e5\U0001F600'],
+    {}, [], {'': '', 'k&<>': {'nested': {}}, 'list': [[], {}]},
+    True, False,
+]
+)";
+    const QString writer = QString(value) + R"(
+import plistlib, sys
+with open(sys.argv[1], 'wb') as f:
+    plistlib.dump(value, f, fmt=plistlib.FMT_XML)
+)";
+    if (!testing_support::runPython(writer, {written}))
+        GTEST_SKIP() << "python3 with plistlib is not available";
+    const std::optional<Array> list = PropertyList::readArrayFile(written);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 10u);
+    EXPECT_EQ((*list)[0], Value(Array{-5, 0, std::numeric_limits<std::int64_t>::max(),
+                                      std::numeric_limits<std::int64_t>::min()}));
+    EXPECT_EQ((*list)[3].toArray()[1], Value(Date::fromUnixSeconds(4102444740.0)));
+    EXPECT_EQ((*list)[4].toArray()[5], Value(QString::fromUtf8("é日😀")));
+    EXPECT_EQ((*list)[2].toArray()[2].toData().size(), 256);
+
+    ASSERT_TRUE(PropertyList::writeFile(*list, again));
+    const QString checker = QString(value) + R"(
+import plistlib, sys
+with open(sys.argv[1], 'rb') as f:
+    print('same' if plistlib.load(f) == value else 'different')
+)";
+    const std::optional<QByteArray> out = testing_support::runPython(checker, {again});
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->trimmed(), "same");
+}
+
+} // namespace
