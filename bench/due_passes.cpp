@@ -10,6 +10,7 @@
 // Goals: 100 due, last send within 2 s of the pass's start; 1,000 due within 5 s.
 
 #include "app/ApplicationPassHost.h"
+#include "bench/support/ListSeed.h"
 #include "messages/ListFiles.h"
 #include "messages/MessageRecord.h"
 #include "messages/SenderPass.h"
@@ -31,6 +32,10 @@
 #include <cstdio>
 
 namespace {
+
+using bench_support::readWhole;
+using bench_support::seedRecord;
+using bench_support::writeWhole;
 
 using Clock = std::chrono::steady_clock;
 
@@ -60,24 +65,6 @@ struct Seed {
     QByteArray pendingBytes, historyBytes;
 };
 
-plat::Value record(double sendTime, int i) {
-    return messages::makeRecord(
-        plat::Date::fromUnixSeconds(sendTime), QStringLiteral("+1555%1").arg(i, 7, 10, QChar('0')),
-        i % 3 ? QString() : QStringLiteral("Person %1").arg(i),
-        QStringLiteral("Message number %1, a text of an ordinary length.").arg(i));
-}
-
-QByteArray readWhole(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeWhole(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
-
 // Pending records with `due` of them due, spread through the list; the others are due over the
 // years to come, the history over the years gone.
 Seed seed(int due) {
@@ -88,10 +75,10 @@ Seed seed(int due) {
     plat::Array pending, history;
     const int every = kPending / due;
     for (int i = 0; i < kPending; ++i)
-        pending.push_back(i % every == every / 2 ? record(now - 60.0 - i, i)
-                                                 : record(now + 3600.0 + 3607.0 * i, i));
+        pending.push_back(i % every == every / 2 ? seedRecord(now - 60.0 - i, i)
+                                                 : seedRecord(now + 3600.0 + 3607.0 * i, i));
     for (int i = 0; i < kHistory; ++i)
-        history.push_back(record(now - 86400.0 * 3650 + 9001.0 * i, kPending + i));
+        history.push_back(seedRecord(now - 86400.0 * 3650 + 9001.0 * i, kPending + i));
     messages::ListFiles::rewrite(s.pendingPath, pending);
     messages::ListFiles::rewrite(s.historyPath, history);
     s.pendingBytes = readWhole(s.pendingPath);

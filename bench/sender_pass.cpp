@@ -12,6 +12,7 @@
 //     bench_sender_pass [Google Benchmark options]
 
 #include "app/ApplicationPassHost.h"
+#include "bench/support/ListSeed.h"
 #include "messages/ListFiles.h"
 #include "messages/MessageRecord.h"
 #include "messages/SenderPass.h"
@@ -31,6 +32,10 @@
 
 namespace {
 
+using bench_support::readWhole;
+using bench_support::seedRecord;
+using bench_support::writeWhole;
+
 constexpr int kPending = 1000;
 constexpr int kDue = 10;
 constexpr int kHistory = 10000;
@@ -43,24 +48,6 @@ struct Files {
 };
 Files gFiles;
 
-plat::Value record(double sendTime, int i) {
-    return messages::makeRecord(
-        plat::Date::fromUnixSeconds(sendTime), QStringLiteral("+1555%1").arg(i, 7, 10, QChar('0')),
-        i % 3 ? QString() : QStringLiteral("Person %1").arg(i),
-        QStringLiteral("Message number %1, a text of an ordinary length.").arg(i));
-}
-
-QByteArray readWhole(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeWhole(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
-
 bool setUp() {
     gFiles.pendingPath = messages::ListFiles::pathInDocuments(messages::kPendingListFileName);
     gFiles.historyPath = messages::ListFiles::pathInDocuments(messages::kSentHistoryFileName);
@@ -70,11 +57,11 @@ bool setUp() {
     plat::Array pending;
     for (int i = 0; i < kPending; ++i)
         pending.push_back(i % (kPending / kDue) == kPending / kDue / 2
-                              ? record(now - 60.0 - i, i)
-                              : record(now + 3600.0 + 60.0 * i, i));
+                              ? seedRecord(now - 60.0 - i, i)
+                              : seedRecord(now + 3600.0 + 60.0 * i, i));
     plat::Array history;
     for (int i = 0; i < kHistory; ++i)
-        history.push_back(record(now - 86400.0 * 30 + 60.0 * i, kPending + i));
+        history.push_back(seedRecord(now - 86400.0 * 30 + 60.0 * i, kPending + i));
     if (!messages::ListFiles::rewrite(gFiles.pendingPath, pending) ||
         !messages::ListFiles::rewrite(gFiles.historyPath, history))
         return false;

@@ -3,6 +3,8 @@
 #include "messages/ListFiles.h"
 #include "messages/MessageRecord.h"
 
+#include "platform/foundation/WriteAll.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -50,23 +52,6 @@ const WriterShape& shape() {
 
 QString reason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
-}
-
-bool pwriteAll(int fd, const QByteArray& bytes, qsizetype at) {
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::pwrite(fd, p, std::size_t(left), off_t(at));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= n;
-        at += n;
-    }
-    return true;
 }
 
 } // namespace
@@ -158,7 +143,7 @@ qsizetype ListAppender::endOfRecords() const {
 bool ListAppender::putTail(QString* why) {
     const qsizetype end = endOfRecords();
     const QByteArray tail = m_layout.tailAfter(m_lengths.size());
-    if (!pwriteAll(m_fd, tail, end) || ::ftruncate(m_fd, off_t(end + tail.size())) != 0) {
+    if (!plat::writeAllAt(m_fd, tail, end) || ::ftruncate(m_fd, off_t(end + tail.size())) != 0) {
         *why = reason(errno);
         return false;
     }
@@ -170,7 +155,7 @@ bool ListAppender::append(const QByteArray& recordBytes, QString* why) {
         return false;
     const QByteArray bytes =
         m_layout.headOfNext(m_lengths.size()) + recordBytes + m_layout.tailAfter(1);
-    if (pwriteAll(m_fd, bytes, endOfRecords())) {
+    if (plat::writeAllAt(m_fd, bytes, endOfRecords())) {
         m_lengths.push_back(recordBytes.size());
         return true;
     }

@@ -12,6 +12,7 @@
 #include "platform/telephony/MessageCenter.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <memory>
@@ -66,7 +67,10 @@ std::unique_ptr<ListAppender> prepareHistory(const QString& path, LoadedList& hi
         }
         history = LoadedList{LoadOutcome::NoFile, plat::Array{}, QByteArray()};
     }
-    std::optional<ListLayout> layout = ListLayout::of(history.bytes);
+    // A link in the history's place is replaced by a file, as a rewrite always did: appends
+    // are never made through one.
+    std::optional<ListLayout> layout =
+        QFileInfo(path).isSymLink() ? std::nullopt : ListLayout::of(history.bytes);
     if (!layout) {
         const QByteArray bytes = ListFiles::encode(*history.list);
         layout = ListLayout::of(bytes);

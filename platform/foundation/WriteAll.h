@@ -7,5 +7,7 @@ namespace plat {
 // Writes every byte to fd, going on after short writes and interrupted calls. False, with errno
 // set, when the descriptor refuses (a full disk, a closed pipe).
 bool writeAll(int fd, const QByteArray& bytes);
+// The same at an offset of the file (pwrite), which the descriptor's own offset does not follow.
+bool writeAllAt(int fd, const QByteArray& bytes, qint64 offset);
 
 } // namespace plat

@@ -341,6 +341,22 @@ TEST_F(TransportTest, APassCutShortInAHandOverIsSettledByWhatTheCentreSays) {
     }
 }
 
+// A history kept through a symbolic link still takes what is sent; the link becomes the file, as
+// any rewrite of a list file makes it, and what it pointed at is left as it was.
+TEST_F(SenderPassTest, AHistoryThatIsALinkBecomesAFileHoldingWhatWasSent) {
+    const plat::Value old = recordDue(86400, "000", "sent yesterday");
+    const plat::Value due = recordDue(30, "555", "hello");
+    const QString target = documents() + "/elsewhere.plist";
+    writeList(target, {old});
+    const QByteArray targetBefore = fileBytes(target);
+    ASSERT_TRUE(QFile::link(target, history()));
+    writeList(pending(), {due});
+    EXPECT_EQ(pass().sent, 1);
+    EXPECT_FALSE(QFileInfo(history()).isSymLink());
+    EXPECT_EQ(readList(history()), (plat::Array{old, due}));
+    EXPECT_EQ(fileBytes(target), targetBefore);
+}
+
 TEST_F(SenderPassTest, EmptyNumberAndEmptyTextAreStillSent) {
     writeList(pending(), {recordDue(5, "", "no number"), recordDue(5, "777", "")});
     pass();
