@@ -1,119 +1,186 @@
-// How late a due message goes out in the background: the real keep-alive timer
-// (plat::KeepAliveTimer, whose next run nextKeepAliveRun gives) drives a pass over a pending
-// list for many hours of the device clock, and each pass sends what the sender's due test
-// (messages::isDue) finds due. The clock is frozen and moved by the benchmark to each run the
-// timer has armed for, plus the timer's own rounding up of its wait to the next millisecond;
-// the timer's queued fire then runs the handler as it does in the program. The lateness of a
-// send is the clock at its pass minus the record's send time.
+// How late a due message reaches the message centre in the background: the real keep-alive
+// timer (plat::KeepAliveTimer) runs the real sender pass (messages::SenderPass::run, as the
+// delegate's handler does) over real list files in a fresh container seeded with 1,000 pending
+// records and a sent history of 10,000, for HOURS of the device clock. The clock runs (it is
+// the system clock's pace): before each run the benchmark sets it to a moment shortly before
+// the time the timer waits for, so that a day's runs take minutes, and the timer then waits and
+// fires as in the program; the pass loads, appends, rewrites and sends with the real files and
+// the outbox back end.
 //
-// Then a few runs of the same timer on the running clock, each half a second away: the real
-// timer's wait and the event loop added.
+// A message's lateness is the device clock when the pass handed it to the message centre (a
+// transport around the outbox notes that moment) minus the minute it was due: the timer's wait
+// and the pass's own work up to that send, with everything before it in the same pass.
 //
-// Send times set through the picker are whole minutes: those are held to the goal of 2 s.
-// A few records at odd seconds (a list written by another program) are reported apart: they
-// go out at the first run after them, so up to a minute and a second late.
+// Send times set through the picker are whole minutes: those are held to the goal of 2 s. A
+// few records at odd seconds (a list written by another program) are reported apart: they go
+// out at the first run after them, up to a minute and a second late.
 //
-//     bench_keepalive_lateness [HOURS]    (default 24)
+//     bench_keepalive_lateness [HOURS]    (default 3)
 
+#include "messages/ListFiles.h"
 #include "messages/MessageRecord.h"
+#include "messages/SenderPass.h"
 #include "platform/foundation/Date.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/Log.h"
+#include "platform/telephony/MessageCenter.h"
+#include "platform/telephony/OutboxTransport.h"
 #include "platform/ui/KeepAliveTimer.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace {
 
-constexpr double kTimeout = 600.0;       // the application's keep-alive timeout
-constexpr double kTimerRounding = 0.001; // the timer waits whole milliseconds, rounded up
+constexpr double kTimeout = 600.0; // the application's keep-alive timeout
+constexpr double kLead = 0.1;      // how long before each run the clock is set
 constexpr double kGoal = 2.0;
-constexpr int kRealSamples = 5;
+constexpr int kPending = 1000;
+constexpr int kHistory = 10000;
+
+// Hands every message to the outbox, as the program does, and notes when it came: the device
+// clock, which runs.
+class TimedOutbox : public plat::MessageTransport {
+public:
+    explicit TimedOutbox(std::map<QString, double>& arrivals) : m_arrivals(arrivals) {}
+    QString name() const override { return m_outbox.name(); }
+    plat::SendResult send(const QString& id, const QString& address, const QString& text,
+                          const std::function<void(const QString&)>& handedOver) override {
+        m_arrivals[text] = plat::Date::now().unixSeconds();
+        return m_outbox.send(id, address, text, handedOver);
+    }
+    plat::SendState stateOf(const QString& id, const QString& reference) override {
+        return m_outbox.stateOf(id, reference);
+    }
+
+private:
+    plat::OutboxTransport m_outbox;
+    std::map<QString, double>& m_arrivals;
+};
 
 struct Stats {
-    int count = 0;
-    double worst = 0;
-    double sum = 0;
-    void add(double lateness) {
-        ++count;
-        worst = std::max(worst, lateness);
-        sum += lateness;
+    std::vector<double> values;
+    void add(double v) { values.push_back(v); }
+    double worst() const {
+        return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
     }
-    double mean() const { return count ? sum / count : 0; }
+    double quantile(double q) const {
+        if (values.empty())
+            return 0;
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[std::min(sorted.size() - 1, std::size_t(q * double(sorted.size())))];
+    }
 };
+
+plat::Value record(double sendTime, const QString& number, const QString& text) {
+    return messages::makeRecord(plat::Date::fromUnixSeconds(sendTime), number, QString(), text);
+}
+
+// The text a record carries: which record it is, and when it is due.
+QString textFor(double sendTime, int copy) {
+    return QStringLiteral("Due at %1 (%2), a text of an ordinary length.")
+        .arg(qint64(std::llround(sendTime * 1000)))
+        .arg(copy);
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    const double hours = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 24.0;
+    QCoreApplication::setApplicationName(QStringLiteral("velloro-sms"));
+    const double hours = argc > 1 ? std::max(0.1, std::atof(argv[1])) : 3.0;
+    // The pass's log lines are made as in the program; their echo, the whole lists at every
+    // run, would only fill the terminal.
+    plat::setLogEchoesToStandardError(false);
+
+    QTemporaryDir container;
+    if (!container.isValid()) {
+        std::fprintf(stderr, "cannot make a temporary container\n");
+        return 1;
+    }
+    plat::Container::setPath(container.path());
+    const QString pendingPath =
+        messages::ListFiles::pathInDocuments(messages::kPendingListFileName);
+    const QString historyPath =
+        messages::ListFiles::pathInDocuments(messages::kSentHistoryFileName);
 
     // Background entered at an odd moment: 2027-03-28T00:00:17.25Z.
     const double day = 1806192000.0; // 2027-03-28T00:00:00Z
     const double start = day + 17.25;
     const double end = start + hours * 3600.0;
-    plat::Clock::freeze(plat::Date::fromUnixSeconds(start));
+    const double lastMinute = std::floor((end - 120.0) / 60.0) * 60.0;
 
-    // About a third of the whole minutes, a few of them twice, chosen by a fixed sequence.
-    struct Pending {
-        plat::Value record;
+    // Due in the window: about a third of the whole minutes, a few of them twice, by a fixed
+    // sequence; a few at odd seconds. The rest of the 1,000 lie after the window.
+    struct Expected {
         double sendTime;
         bool wholeMinute;
     };
-    std::vector<Pending> pending;
+    std::map<QString, Expected> expected;
+    plat::Array pending;
     std::uint32_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
         return seed >> 8;
     };
-    const double lastMinute = std::floor((end - 120.0) / 60.0) * 60.0;
     for (double minute = std::ceil(start / 60.0) * 60.0; minute <= lastMinute; minute += 60.0) {
         const std::uint32_t pick = next() % 6;
         const int copies = pick < 2 ? 1 : pick == 2 ? 2 : 0;
-        for (int i = 0; i < copies; ++i)
-            pending.push_back({messages::makeRecord(plat::Date::fromUnixSeconds(minute),
-                                                    QStringLiteral("+15550100"), QString(),
-                                                    QStringLiteral("hello")),
-                               minute, true});
+        for (int i = 0; i < copies; ++i) {
+            const QString text = textFor(minute, i);
+            expected[text] = {minute, true};
+            pending.push_back(record(minute, QStringLiteral("+15550100"), text));
+        }
     }
     for (double offset : {0.5, 1.0, 1.0005, 1.5, 30.0, 59.0, 59.999}) {
-        const double t = day + 3600.0 * 2 + 60.0 * std::floor(offset) + offset;
-        if (t < end - 120.0)
-            pending.push_back(
-                {messages::makeRecord(plat::Date::fromUnixSeconds(t), QStringLiteral("+15550101"),
-                                      QString(), QStringLiteral("odd")),
-                 t, false});
+        const double t = start + 1800.0 + 60.0 * std::floor(offset) + offset;
+        if (t < end - 120.0) {
+            const QString text = textFor(t, 0);
+            expected[text] = {t, false};
+            pending.push_back(record(t, QStringLiteral("+15550101"), text));
+        }
     }
-    const std::size_t scheduled = pending.size();
+    const std::size_t due = pending.size();
+    for (int i = 0; pending.size() < std::size_t(kPending); ++i)
+        pending.push_back(
+            record(end + 3600.0 + 60.0 * i, QStringLiteral("+1555%1").arg(i, 7, 10, QChar('0')),
+                   QStringLiteral("Later message %1, a text of an ordinary length.").arg(i)));
+    plat::Array history;
+    for (int i = 0; i < kHistory; ++i)
+        history.push_back(record(
+            day - 86400.0 * 30 + 60.0 * i, QStringLiteral("+1556%1").arg(i, 7, 10, QChar('0')),
+            QStringLiteral("Sent message %1, a text of an ordinary length.").arg(i)));
+    if (!messages::ListFiles::rewrite(pendingPath, pending) ||
+        !messages::ListFiles::rewrite(historyPath, history)) {
+        std::fprintf(stderr, "cannot write the list files in %s\n", qPrintable(container.path()));
+        return 1;
+    }
 
-    Stats whole, odd, oddAfterMinute;
+    std::map<QString, double> arrivals;
+    plat::MessageCenter::sharedMessageCenter().setTransport(
+        std::make_unique<TimedOutbox>(arrivals));
+
+    plat::Clock::reset();
+    plat::Clock::set(plat::Date::fromUnixSeconds(start)); // running from there
     int runs = 0;
-    double lastRun = start;
-    double longestGap = 0;
+    Stats passSeconds;
     plat::KeepAliveTimer timer;
     timer.install(kTimeout, [&] {
-        const plat::Date now = plat::Date::now();
+        const double began = plat::Date::now().unixSeconds();
+        messages::SenderPass::run(pendingPath, historyPath);
+        passSeconds.add(plat::Date::now().unixSeconds() - began);
         ++runs;
-        longestGap = std::max(longestGap, now.unixSeconds() - lastRun);
-        lastRun = now.unixSeconds();
-        std::erase_if(pending, [&](const Pending& p) {
-            if (!messages::isDue(p.record, now))
-                return false;
-            const double lateness = now.unixSeconds() - p.sendTime;
-            if (p.wholeMinute) {
-                whole.add(lateness);
-            } else {
-                odd.add(lateness);
-                oddAfterMinute.add(now.unixSeconds() - std::floor(p.sendTime / 60.0) * 60.0);
-            }
-            return true;
-        });
     });
     timer.start();
 
@@ -123,62 +190,55 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the keep-alive timer has no next run\n");
             return 1;
         }
-        plat::Clock::freeze(when.addingTimeInterval(kTimerRounding));
-        const int before = runs;
+        plat::Clock::set(when.addingTimeInterval(-kLead));
         timer.clockChanged();
-        for (int turn = 0; runs == before && turn < 1000; ++turn)
-            QCoreApplication::processEvents();
+        const int before = runs;
+        const QDeadlineTimer deadline(30000);
+        while (runs == before && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         if (runs == before) {
             std::fprintf(stderr, "the keep-alive timer did not run at its time\n");
             return 1;
         }
     }
-    longestGap = std::max(longestGap, plat::Date::now().unixSeconds() - lastRun);
+    timer.stop();
+    plat::MessageCenter::sharedMessageCenter().setTransport(nullptr);
 
-    // The same timer on a running clock, for what the simulation leaves out: the wait of the
-    // real timer and the event loop. Each sample starts half a second before a run.
-    Stats real;
-    {
-        plat::KeepAliveTimer live;
-        double minute = 0;
-        bool ran = false;
-        live.install(kTimeout, [&] {
-            real.add(plat::Date::now().unixSeconds() - minute);
-            ran = true;
-        });
-        plat::Clock::reset(); // running again, on the system clock
-        for (int i = 0; i < kRealSamples; ++i) {
-            minute = day + 60.0 * (100 + i);
-            plat::Clock::set(plat::Date::fromUnixSeconds(minute + 0.5));
-            ran = false;
-            live.start();
-            QDeadlineTimer deadline(5000);
-            while (!ran && !deadline.hasExpired())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-            live.stop();
-            if (!ran) {
-                std::fprintf(stderr, "the keep-alive timer did not run on a running clock\n");
-                return 1;
-            }
+    Stats whole, odd, oddAfterMinute;
+    int missing = 0;
+    for (const auto& [text, e] : expected) {
+        const auto arrived = arrivals.find(text);
+        if (arrived == arrivals.end()) {
+            ++missing;
+            continue;
+        }
+        if (e.wholeMinute) {
+            whole.add(arrived->second - e.sendTime);
+        } else {
+            odd.add(arrived->second - e.sendTime);
+            oddAfterMinute.add(arrived->second - std::floor(e.sendTime / 60.0) * 60.0);
         }
     }
+    const std::size_t outbox = plat::MessageCenter::readOutbox().size();
+    const bool met = whole.worst() <= kGoal && missing == 0 && outbox == due;
 
-    std::printf("keep-alive lateness over %.0f h of device clock (timeout %.0f s, timer rounding "
-                "%.0f ms)\n",
-                hours, kTimeout, kTimerRounding * 1000);
-    std::printf("  runs %d, longest gap between runs %.3f s\n", runs, longestGap);
-    std::printf("  records scheduled %zu, sent %d, left unsent %zu\n", scheduled,
-                whole.count + odd.count, pending.size());
-    std::printf("  whole-minute sends %d: worst lateness %.3f s, mean %.3f s\n", whole.count,
-                whole.worst, whole.mean());
-    std::printf("  worst / goal %.2f (goal <= %.0f s): %s\n", whole.worst / kGoal, kGoal,
-                whole.worst <= kGoal && pending.empty() ? "met" : "NOT MET");
-    std::printf("  odd-second sends %d: worst %.3f s after the send time (mean %.3f), "
-                "%.3f s after its minute\n",
-                odd.count, odd.worst, odd.mean(), oddAfterMinute.worst);
-    std::printf("  on a running clock, %d sends: worst lateness %.6f s, mean %.6f s; worst / goal "
-                "%.2f: %s\n",
-                real.count, real.worst, real.mean(), real.worst / kGoal,
-                real.worst <= kGoal ? "met" : "NOT MET");
-    return whole.worst <= kGoal && real.worst <= kGoal && pending.empty() ? 0 : 1;
+    std::printf("keep-alive lateness over %.1f h of device clock, real passes over %d pending "
+                "and %d sent records (timeout %.0f s)\n",
+                hours, kPending, kHistory, kTimeout);
+    std::printf("  runs %d; a pass took %.3f s at the median, %.3f s at the worst\n", runs,
+                passSeconds.quantile(0.5), passSeconds.worst());
+    std::printf("  records due in the window %zu, reached the message centre %zu, in the outbox "
+                "%zu, missing %d\n",
+                due, arrivals.size(), outbox, missing);
+    std::printf("  whole-minute sends %zu, at the message centre after their minute: median "
+                "%.3f s, 95%% %.3f s, worst %.3f s\n",
+                whole.values.size(), whole.quantile(0.5), whole.quantile(0.95), whole.worst());
+    std::printf("  worst %.3f s after the minute, %.2f of the goal (goal <= %.0f s, every one "
+                "sent once): %s\n",
+                whole.worst(), whole.worst() / kGoal, kGoal, met ? "met" : "NOT MET");
+    std::printf("  odd-second sends %zu: worst %.3f s after the send time, %.3f s after its "
+                "minute\n",
+                odd.values.size(), odd.worst(), oddAfterMinute.worst());
+    plat::Container::setPath(QString());
+    return met ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 //
 //     bench_list_reload [RECORDS] [Google Benchmark options]    (default 10000 records)
 
+#include "bench/support/Collector.h"
 #include "messages/ListFiles.h"
 #include "messages/MessageRecord.h"
 #include "platform/foundation/FileManager.h"
@@ -105,25 +106,6 @@ void BM_ListScreenReload(benchmark::State& state) {
     state.counters["cells_held"] = gScene->table->cellCount();
 }
 
-// Prints as the console does (no colours into a pipe or a log), and keeps each benchmark's
-// time for the ratio.
-class Collector : public benchmark::ConsoleReporter {
-public:
-    Collector() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-            times[run.run_name.function_name] = run.GetAdjustedRealTime();
-            for (const auto& [name, counter] : run.counters)
-                counters[run.run_name.function_name + "." + name] = counter.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-    std::map<std::string, double> counters;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -155,26 +137,25 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("list_screen_reload", BM_ListScreenReload)
             ->Unit(benchmark::kMicrosecond);
-        Collector collector;
+        bench::Collector collector;
         benchmark::RunSpecifiedBenchmarks(&collector);
 
-        const auto load = collector.times.find("list_file_load");
-        const auto reload = collector.times.find("list_screen_reload");
+        const bench::Collector::Times* load = collector.find("list_file_load");
+        const bench::Collector::Times* reload = collector.find("list_screen_reload");
         std::printf("\nlist of %d records\n", gRecords);
-        if (load != collector.times.end() && reload != collector.times.end()) {
-            const double ratio = reload->second / load->second;
-            const double cells = collector.counters["list_screen_reload.cells_made_in_all"];
+        if (load && reload) {
+            const double ratio = reload->wallUs / load->wallUs;
+            const double cells = reload->counter("cells_made_in_all");
             const int height = gScene->table->viewport()->height();
             // The rows a view of that height can show at once, one cut at each edge.
             const int screenful = int(std::ceil(height / RecordCell::kRowHeight)) + 1;
-            std::printf("  file load %.0f us, screen reload %.0f us\n", load->second,
-                        reload->second);
-            std::printf("  ratio %.2fx, goal <= 1.20x: %s\n", ratio,
+            std::printf("  file load %.0f us, screen reload %.0f us%s\n", load->wallUs,
+                        reload->wallUs, reload->median ? " (medians of the repetitions)" : "");
+            std::printf("  reload beside load: ratio %.2fx, goal <= 1.20x: %s\n", ratio,
                         ratio <= 1.2 ? "met" : "NOT MET");
-            std::printf("  cells made in all %.0f (held %.0f) for %.0f rows; a screenful is %d "
-                        "rows: %s\n",
-                        cells, collector.counters["list_screen_reload.cells_held"],
-                        collector.counters["list_screen_reload.rows"], screenful,
+            std::printf("  cells made in all %.0f (held %.0f) for %.0f rows; goal: a screenful, "
+                        "%d rows: %s\n",
+                        cells, reload->counter("cells_held"), reload->counter("rows"), screenful,
                         cells <= screenful ? "met" : "NOT MET");
         } else {
             std::printf("  the screen's reload was not measured\n");

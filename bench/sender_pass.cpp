@@ -1,17 +1,24 @@
 // One sender pass (messages::SenderPass::run) over a pending list of 1,000 records of which 10
 // are due, with a sent history of 10,000 records, in a fresh temporary container (TMPDIR chooses
-// where it is made), the clock frozen. Before each pass the two files are put back as they were
-// and the outbox emptied, outside the timing.
+// where it is made), the clock frozen, the application's pass host installed (notifications are
+// presented as in the program). Before each pass the two files are put back as they were, the
+// outbox emptied and the notifications let go, outside the timing.
 //
-// Beside the pass, its parts, so that the time can be placed:
-//   sender_pass            the whole pass: loads, a history and a pending rewrite per record sent
-//                          and a last pending rewrite, sends, notifications, log lines.
-//   sender_pass_file_work  the same loads and rewrites alone, through ListFiles.
-//   sender_pass_log_text   the text of the pass's log lines that name both lists.
+// Beside the pass, the parts of its work that can be made alone, each through the same calls
+// with the same data, so that the time can be placed and the parts add up:
+//   sender_pass                  the whole pass.
+//   sender_pass_loads            the two loads it starts with (ListFiles::loadWithBytes).
+//   sender_pass_log_text         the text of its log lines that name both lists.
+//   sender_pass_sends            its 10 sends through the message centre (the outbox, each line
+//                                flushed to disk).
+//   sender_pass_pending_rewrite  its one rewrite of the pending list, 990 records left.
+// What the parts leave of the pass is the rest of its work: the journal of sends in flight, the
+// history's appends in place, the notifications. The program prints each part's share.
 //
-//     bench_sender_pass [Google Benchmark options]
+//     bench_sender_pass [Google Benchmark options]   (--benchmark_repetitions=N: medians)
 
 #include "app/ApplicationPassHost.h"
+#include "bench/support/Collector.h"
 #include "bench/support/ListSeed.h"
 #include "messages/ListFiles.h"
 #include "messages/MessageRecord.h"
@@ -45,6 +52,8 @@ const plat::Date kNow = plat::Date::fromUnixSeconds(1806226260.0); // 2027-03-28
 struct Files {
     QString pendingPath, historyPath;
     QByteArray pendingBytes, historyBytes;
+    plat::Array due;  // the records the pass sends, in order
+    plat::Array left; // the pending list after the pass
 };
 Files gFiles;
 
@@ -55,10 +64,12 @@ bool setUp() {
 
     // The due records spread through the list, the rest from an hour ahead.
     plat::Array pending;
-    for (int i = 0; i < kPending; ++i)
-        pending.push_back(i % (kPending / kDue) == kPending / kDue / 2
-                              ? seedRecord(now - 60.0 - i, i)
+    for (int i = 0; i < kPending; ++i) {
+        const bool due = i % (kPending / kDue) == kPending / kDue / 2;
+        pending.push_back(due ? seedRecord(now - 60.0 - i, i)
                               : seedRecord(now + 3600.0 + 60.0 * i, i));
+        (due ? gFiles.due : gFiles.left).push_back(pending.back());
+    }
     plat::Array history;
     for (int i = 0; i < kHistory; ++i)
         history.push_back(seedRecord(now - 86400.0 * 30 + 60.0 * i, kPending + i));
@@ -79,8 +90,8 @@ bool restore() {
             QFile::remove(plat::MessageCenter::outboxPath()));
 }
 
-void BM_SenderPass(benchmark::State& state) {
-    int sent = 0;
+// Runs part with the files put back before each iteration, outside the timing.
+template <typename Part> void restoredEachTime(benchmark::State& state, Part part) {
     for (auto _ : state) {
         state.PauseTiming();
         if (!restore()) {
@@ -88,59 +99,66 @@ void BM_SenderPass(benchmark::State& state) {
             return;
         }
         state.ResumeTiming();
-        const messages::PassResult result =
-            messages::SenderPass::run(gFiles.pendingPath, gFiles.historyPath);
-        sent = result.sent;
+        if (!part()) {
+            state.SkipWithError("the part did not do its work");
+            return;
+        }
     }
+}
+
+void BM_SenderPass(benchmark::State& state) {
+    int sent = 0;
+    restoredEachTime(state, [&] {
+        sent = messages::SenderPass::run(gFiles.pendingPath, gFiles.historyPath).sent;
+        return true;
+    });
     state.counters["sent"] = sent;
     if (sent != kDue)
         state.SkipWithError("the pass did not send every due record");
 }
 
-// The loads and rewrites the pass makes, in the same order, with nothing else.
-void BM_SenderPassFileWork(benchmark::State& state) {
-    using messages::ListFiles;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!restore()) {
-            state.SkipWithError("the list files could not be put back");
-            return;
-        }
-        state.ResumeTiming();
-        std::optional<plat::Array> pending = ListFiles::loadChangeable(gFiles.pendingPath);
-        std::optional<plat::Array> history = ListFiles::loadChangeable(gFiles.historyPath);
-        if (!pending || !history) {
-            state.SkipWithError("the lists did not load");
-            return;
-        }
-        plat::Array left = *pending;
-        for (std::size_t i = 0; i < pending->size(); ++i) {
-            if (!messages::isDue((*pending)[i], kNow))
-                continue;
-            history->push_back((*pending)[i]);
-            ListFiles::rewrite(gFiles.historyPath, *history);
-            left.erase(left.begin() + std::ptrdiff_t(i - (pending->size() - left.size())));
-            ListFiles::rewrite(gFiles.pendingPath, left);
-        }
-        ListFiles::rewrite(gFiles.pendingPath, left);
-    }
+void BM_Loads(benchmark::State& state) {
+    restoredEachTime(state, [] {
+        const messages::LoadedList pending = messages::ListFiles::loadWithBytes(gFiles.pendingPath);
+        const messages::LoadedList history = messages::ListFiles::loadWithBytes(gFiles.historyPath);
+        return pending.list && history.list;
+    });
 }
 
-// The describing of both lists for the log lines, as the pass writes them.
-void BM_SenderPassLogText(benchmark::State& state) {
+void BM_LogText(benchmark::State& state) {
     std::optional<plat::Array> pending = messages::ListFiles::loadChangeable(gFiles.pendingPath);
     std::optional<plat::Array> history = messages::ListFiles::loadChangeable(gFiles.historyPath);
     if (!pending || !history) {
         state.SkipWithError("the lists did not load");
         return;
     }
+    plat::Array after = *history;
+    after.insert(after.end(), gFiles.due.begin(), gFiles.due.end());
     for (auto _ : state) {
         QString first = plat::format("savearray=%@", plat::Value(*pending));
-        QString last = plat::format("comit tobe= %@, his = %@, oper = %@", plat::Value(*pending),
-                                    plat::Value(*history), plat::Array{});
+        QString last = plat::format("comit tobe= %@, his = %@, oper = %@", plat::Value(gFiles.left),
+                                    plat::Value(after), plat::Array{});
         benchmark::DoNotOptimize(first.data());
         benchmark::DoNotOptimize(last.data());
     }
+}
+
+void BM_Sends(benchmark::State& state) {
+    restoredEachTime(state, [] {
+        for (const plat::Value& r : gFiles.due) {
+            const plat::SendResult result = plat::MessageCenter::sharedMessageCenter().send(
+                plat::MessageCenter::newMessageId(), messages::recordString(r, messages::kNumber),
+                messages::recordString(r, messages::kText));
+            if (!result.accepted)
+                return false;
+        }
+        return true;
+    });
+}
+
+void BM_PendingRewrite(benchmark::State& state) {
+    restoredEachTime(state,
+                     [] { return messages::ListFiles::rewrite(gFiles.pendingPath, gFiles.left); });
 }
 
 } // namespace
@@ -150,7 +168,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("velloro-sms"));
     // The lines are still made and kept; only their echo, thousands of records long, is left out.
     plat::setLogEchoesToStandardError(false);
-    installApplicationPassHost(); // each send presents its notification, as in the program
+    installApplicationPassHost();
     benchmark::Initialize(&argc, argv);
 
     QTemporaryDir container;
@@ -168,22 +186,55 @@ int main(int argc, char** argv) {
                 kPending, kDue, static_cast<long long>(gFiles.pendingBytes.size()), kHistory,
                 static_cast<long long>(gFiles.historyBytes.size()), qPrintable(container.path()));
 
-    benchmark::RegisterBenchmark("sender_pass", BM_SenderPass)
-        ->UseRealTime()
-        ->MinTime(5.0)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("sender_pass_file_work", BM_SenderPassFileWork)
-        ->UseRealTime()
-        ->MinTime(5.0)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("sender_pass_log_text", BM_SenderPassLogText)
-        ->UseRealTime()
-        ->MinTime(5.0)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks();
+    const struct {
+        const char* name;
+        void (*run)(benchmark::State&);
+    } parts[] = {{"sender_pass", BM_SenderPass},
+                 {"sender_pass_loads", BM_Loads},
+                 {"sender_pass_log_text", BM_LogText},
+                 {"sender_pass_sends", BM_Sends},
+                 {"sender_pass_pending_rewrite", BM_PendingRewrite}};
+    for (const auto& part : parts)
+        benchmark::RegisterBenchmark(part.name, part.run)
+            ->UseRealTime()
+            ->MinTime(3.0)
+            ->Unit(benchmark::kMillisecond);
+    bench::Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+
+    // Where the pass's time goes: each part's share, and what they leave.
+    const bench::Collector::Times* pass = collector.find("sender_pass");
+    int status = 0;
+    if (pass) {
+        std::printf("\nthe pass, %.2f ms wall (%.2f ms CPU)%s, of which\n", pass->wallUs / 1e3,
+                    pass->cpuUs / 1e3, pass->median ? ", medians of the repetitions" : "");
+        double parted = 0, partedCpu = 0;
+        for (const auto& part : parts) {
+            const bench::Collector::Times* t = collector.find(part.name);
+            if (!t || t == pass)
+                continue;
+            parted += t->wallUs;
+            partedCpu += t->cpuUs;
+            std::printf("  %-28s %9.2f ms wall %5.1f%%  %9.2f ms CPU %5.1f%%\n", part.name,
+                        t->wallUs / 1e3, 100.0 * t->wallUs / pass->wallUs, t->cpuUs / 1e3,
+                        100.0 * t->cpuUs / pass->cpuUs);
+        }
+        std::printf("  %-28s %9.2f ms wall %5.1f%%  %9.2f ms CPU %5.1f%%  (the journal, the "
+                    "history's appends, the notifications)\n",
+                    "the rest", (pass->wallUs - parted) / 1e3,
+                    100.0 * (pass->wallUs - parted) / pass->wallUs, (pass->cpuUs - partedCpu) / 1e3,
+                    100.0 * (pass->cpuUs - partedCpu) / pass->cpuUs);
+        // Parts measured alone may run a little faster or slower than inside the pass; more
+        // than the whole by a tenth would say a part does work the pass does not.
+        const bool addsUp = parted <= pass->wallUs * 1.1;
+        std::printf("  the parts add up to %.1f%% of the pass (goal: no more than the whole, "
+                    "<= 110%%): %s\n",
+                    100.0 * parted / pass->wallUs, addsUp ? "met" : "NOT MET");
+        status = addsUp ? 0 : 1;
+    }
 
     plat::Clock::reset();
     plat::Container::setPath(QString());
     benchmark::Shutdown();
-    return 0;
+    return status;
 }
