@@ -5,7 +5,7 @@
 // the system clock's pace): before each run the benchmark sets it to a moment shortly before
 // the time the timer waits for, so that a day's runs take minutes, and the timer then waits and
 // fires as in the program; the pass loads, appends, rewrites and sends with the real files and
-// the outbox back end.
+// the outbox back end, and announces each send through the application as the program does.
 //
 // A message's lateness is the device clock when the pass handed it to the message centre (a
 // transport around the outbox notes that moment) minus the minute it was due: the timer's wait
@@ -17,6 +17,7 @@
 //
 //     bench_keepalive_lateness [HOURS]    (default 3)
 
+#include "app/ApplicationPassHost.h"
 #include "messages/ListFiles.h"
 #include "messages/MessageRecord.h"
 #include "messages/SenderPass.h"
@@ -48,23 +49,17 @@ constexpr double kGoal = 2.0;
 constexpr int kPending = 1000;
 constexpr int kHistory = 10000;
 
-// Hands every message to the outbox, as the program does, and notes when it came: the device
-// clock, which runs.
-class TimedOutbox : public plat::MessageTransport {
+// The outbox, as in the program, noting when each message came: the device clock, which runs.
+class TimedOutbox : public plat::OutboxTransport {
 public:
     explicit TimedOutbox(std::map<QString, double>& arrivals) : m_arrivals(arrivals) {}
-    QString name() const override { return m_outbox.name(); }
     plat::SendResult send(const QString& id, const QString& address, const QString& text,
                           const std::function<void(const QString&)>& handedOver) override {
         m_arrivals[text] = plat::Date::now().unixSeconds();
-        return m_outbox.send(id, address, text, handedOver);
-    }
-    plat::SendState stateOf(const QString& id, const QString& reference) override {
-        return m_outbox.stateOf(id, reference);
+        return OutboxTransport::send(id, address, text, handedOver);
     }
 
 private:
-    plat::OutboxTransport m_outbox;
     std::map<QString, double>& m_arrivals;
 };
 
@@ -103,6 +98,7 @@ int main(int argc, char** argv) {
     // The pass's log lines are made as in the program; their echo, the whole lists at every
     // run, would only fill the terminal.
     plat::setLogEchoesToStandardError(false);
+    installApplicationPassHost(); // each send announced as in the program
 
     QTemporaryDir container;
     if (!container.isValid()) {
