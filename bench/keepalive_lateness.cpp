@@ -18,6 +18,7 @@
 //     bench_keepalive_lateness [HOURS]    (default 3)
 
 #include "app/ApplicationPassHost.h"
+#include "bench/support/ListSeed.h"
 #include "messages/ListFiles.h"
 #include "messages/MessageRecord.h"
 #include "messages/SenderPass.h"
@@ -149,14 +150,10 @@ int main(int argc, char** argv) {
     }
     const std::size_t due = pending.size();
     for (int i = 0; pending.size() < std::size_t(kPending); ++i)
-        pending.push_back(
-            record(end + 3600.0 + 60.0 * i, QStringLiteral("+1555%1").arg(i, 7, 10, QChar('0')),
-                   QStringLiteral("Later message %1, a text of an ordinary length.").arg(i)));
+        pending.push_back(bench_support::seedRecord(end + 3600.0 + 60.0 * i, i));
     plat::Array history;
     for (int i = 0; i < kHistory; ++i)
-        history.push_back(record(
-            day - 86400.0 * 30 + 60.0 * i, QStringLiteral("+1556%1").arg(i, 7, 10, QChar('0')),
-            QStringLiteral("Sent message %1, a text of an ordinary length.").arg(i)));
+        history.push_back(bench_support::seedRecord(day - 86400.0 * 30 + 60.0 * i, kPending + i));
     if (!messages::ListFiles::rewrite(pendingPath, pending) ||
         !messages::ListFiles::rewrite(historyPath, history)) {
         std::fprintf(stderr, "cannot write the list files in %s\n", qPrintable(container.path()));
