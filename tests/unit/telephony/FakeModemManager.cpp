@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 FakeModemManager::FakeModemManager(testing_support::PrivateBus& bus)
     : m_bus(bus), m_connection(bus.connect("fake-modem-control")) {}
 
@@ -62,46 +64,49 @@ void FakeModemManager::setSendBehaviour(const QString& behaviour) {
     control("SetSendBehaviour", {behaviour});
 }
 
-std::vector<FakeModemManager::Created> FakeModemManager::created() {
-    std::vector<Created> list;
-    const QDBusMessage reply = control("Created");
-    if (reply.arguments().isEmpty())
+namespace {
+
+// The elements of the array a reply carries, each read by readOne from the argument.
+template <class T>
+std::vector<T> arrayOf(const QDBusMessage& reply,
+                       const std::function<T(const QDBusArgument&)>& readOne) {
+    std::vector<T> list;
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return list;
     const QDBusArgument array = reply.arguments()[0].value<QDBusArgument>();
     array.beginArray();
-    while (!array.atEnd()) {
-        Created c;
-        QDBusObjectPath path;
-        array.beginStructure();
-        array >> path >> c.number >> c.text >> c.smsc >> c.state;
-        array.endStructure();
-        c.path = path.path();
-        list.push_back(c);
-    }
+    while (!array.atEnd())
+        list.push_back(readOne(array));
     array.endArray();
     return list;
 }
 
+} // namespace
+
+std::vector<FakeModemManager::Created> FakeModemManager::created() {
+    return arrayOf<Created>(control("Created"), [](const QDBusArgument& argument) {
+        Created c;
+        QDBusObjectPath path;
+        argument.beginStructure();
+        argument >> path >> c.number >> c.text >> c.smsc >> c.state;
+        argument.endStructure();
+        c.path = path.path();
+        return c;
+    });
+}
+
 std::vector<FakeModemManager::Sent> FakeModemManager::sent() {
-    std::vector<Sent> list;
     if (m_process.state() == QProcess::NotRunning)
-        return list; // stopped: it sent nothing since
-    const QDBusMessage reply = control("Sent");
-    if (reply.arguments().isEmpty())
-        return list;
-    const QDBusArgument array = reply.arguments()[0].value<QDBusArgument>();
-    array.beginArray();
-    while (!array.atEnd()) {
+        return {}; // stopped: it sent nothing since
+    return arrayOf<Sent>(control("Sent"), [](const QDBusArgument& argument) {
         Sent s;
         QDBusObjectPath path;
-        array.beginStructure();
-        array >> path >> s.number >> s.text;
-        array.endStructure();
+        argument.beginStructure();
+        argument >> path >> s.number >> s.text;
+        argument.endStructure();
         s.path = path.path();
-        list.push_back(s);
-    }
-    array.endArray();
-    return list;
+        return s;
+    });
 }
 
 QStringList FakeModemManager::messagesOf(const QString& modem) {
@@ -110,15 +115,12 @@ QStringList FakeModemManager::messagesOf(const QString& modem) {
                                        "org.freedesktop.ModemManager1.Modem.Messaging", "List"),
         QDBus::Block, 30000);
     QStringList paths;
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return paths;
-    const QDBusArgument array = reply.arguments()[0].value<QDBusArgument>();
-    array.beginArray();
-    while (!array.atEnd()) {
-        QDBusObjectPath path;
-        array >> path;
+    for (const QDBusObjectPath& path :
+         arrayOf<QDBusObjectPath>(reply, [](const QDBusArgument& argument) {
+             QDBusObjectPath one;
+             argument >> one;
+             return one;
+         }))
         paths << path.path();
-    }
-    array.endArray();
     return paths;
 }
