@@ -5,7 +5,9 @@
 # the output folder. A <name>.vcf beside the scenario is given as its address book
 # (--contacts); a line "# TZ: Area/City" in the scenario sets its time zone (else
 # $SCENARIO_TZ, else UTC); a line "# OPTIONS: ..." adds launch options (words split at
-# spaces). A line "# Fails at: STEP: REASON" says the run must stop at that step for that
+# spaces); a line "# MODEM: fake" runs it with a fake ModemManager on a private system bus
+# (tests/support/fake-modem.sh), whose record of what went out is the check's second argument.
+# A line "# Fails at: STEP: REASON" says the run must stop at that step for that
 # reason (a refused tap, say), and no other way. A <name>.check.py next to the scenario then
 # checks what the run left in the container (its path is the argument).
 #   run-scenario.sh PROGRAM SCENARIO OUTPUT-FOLDER
@@ -15,7 +17,9 @@ scenario=$(realpath "$2")
 out=$3
 
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+# shellcheck source=../support/fake-modem.sh
+source "$(dirname "$0")/../support/fake-modem.sh"
+trap 'stop_fake_modem; rm -rf "$scratch"' EXIT
 container="$scratch/container"
 mkdir -p "$container" "$scratch/run" "$out"
 fixtures="${scenario%.scenario}.container"
@@ -39,6 +43,11 @@ if [ ! -e "/usr/share/zoneinfo/$zone" ] && [ "$zone" != UTC ]; then
     echo "run-scenario: no time zone $zone on this machine (tzdata)" >&2
     exit 1
 fi
+check_arguments=("$container")
+if grep -q '^# MODEM: fake' "$scenario"; then
+    start_fake_modem "$scratch"
+    check_arguments+=("$scratch/modem-sent.jsonl")
+fi
 cd "$out"
 
 unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY VELLORO_SMS_CONTAINER LC_ALL LC_TIME LC_MESSAGES
@@ -59,5 +68,5 @@ elif [ "$status" -ne 1 ] ||
 fi
 checks="${scenario%.scenario}.check.py"
 if [ -f "$checks" ]; then
-    python3 "$checks" "$container"
+    python3 "$checks" "${check_arguments[@]}"
 fi
