@@ -86,6 +86,9 @@ QString ModemManagerClient::problemOf(const QDBusMessage& error, int timeoutMs) 
         return QStringLiteral("no ModemManager on the system bus");
     if (name == u"org.freedesktop.DBus.Error.Disconnected")
         return QStringLiteral("no system bus");
+    if (name == u"org.freedesktop.DBus.Error.NoReply" &&
+        error.errorMessage().contains(QStringLiteral("disconnected")))
+        return QStringLiteral("ModemManager went away without answering");
     if (name == u"org.freedesktop.DBus.Error.NoReply" ||
         name == u"org.freedesktop.DBus.Error.Timeout")
         return QStringLiteral("no answer from ModemManager within %1 s").arg(timeoutMs / 1000.0);

@@ -16,6 +16,7 @@ A test steers it through test.FakeModemManager.Control at /test/Control:
       "error NAME MESSAGE"      Send fails with that D-Bus error, the message stays STORED
       "hang"                    Send never answers
       "vanish"                  the modem goes away during Send, which then fails
+      "exit"                    ModemManager itself ends during Send, without an answer
   Created() -> a(osssu)                       every message made: path, number, text, smsc, state
   Sent() -> a(oss)                            every message that went: path, number, text
 
@@ -131,6 +132,8 @@ class Message(PropertyObject):
         if behaviour == "hang":
             self.fake.hanging.append((reply, fail))  # kept, so the call is never answered
             return
+        if behaviour == "exit":
+            os._exit(0)  # ModemManager ends (crashes, restarts) before it answers
         if behaviour == "vanish":
             self.fake.remove_modem(self.modem.path)
             fail(Failure("org.freedesktop.ModemManager1.Error.Core.Aborted", "modem removed"))

@@ -1,6 +1,7 @@
 #include "FakeModemManager.h"
 
 #include <QDBusArgument>
+#include <QDBusConnectionInterface>
 #include <QDBusObjectPath>
 #include <QVariant>
 
@@ -96,8 +97,8 @@ std::vector<FakeModemManager::Created> FakeModemManager::created() {
 }
 
 std::vector<FakeModemManager::Sent> FakeModemManager::sent() {
-    if (m_process.state() == QProcess::NotRunning)
-        return {}; // stopped: it sent nothing since
+    if (!m_connection.interface()->isServiceRegistered("org.freedesktop.ModemManager1"))
+        return {}; // stopped or ended: it sent nothing since
     return arrayOf<Sent>(control("Sent"), [](const QDBusArgument& argument) {
         Sent s;
         QDBusObjectPath path;

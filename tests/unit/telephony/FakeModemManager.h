@@ -31,10 +31,10 @@ public:
 
     QString addModem(int state = kRegistered, bool messaging = true);
     void removeModem(const QString& path);
-    // "send", "error NAME MESSAGE", "hang", "vanish" (see the script)
+    // "send", "error NAME MESSAGE", "hang", "vanish", "exit" (see the script)
     void setSendBehaviour(const QString& behaviour);
     std::vector<Created> created();
-    std::vector<Sent> sent(); // empty once stopped
+    std::vector<Sent> sent(); // empty once it ended
     // Messaging.List of a modem: the messages it still holds.
     QStringList messagesOf(const QString& modem);
 

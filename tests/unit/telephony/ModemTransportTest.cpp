@@ -155,6 +155,12 @@ INSTANTIATE_TEST_SUITE_P(
                     f.setSendBehaviour("vanish");
                 },
                 "went away while sending", true},
+        Failure{"ModemManagerEndsDuringSend",
+                [](FakeModemManager& f) {
+                    f.addModem();
+                    f.setSendBehaviour("exit");
+                },
+                "went away while sending", true},
         Failure{"SendNeverAnswers",
                 [](FakeModemManager& f) {
                     f.addModem();
