@@ -1,5 +1,8 @@
 #include "platform/telephony/ModemTransport.h"
 
+#include "platform/foundation/Log.h"
+#include "platform/telephony/Outbox.h"
+
 #include <ModemManager.h>
 
 namespace plat {
@@ -19,7 +22,7 @@ QString wentAway(const QString& modem) {
 ModemTransport::ModemTransport(QDBusConnection bus, Limits limits)
     : m_client(std::move(bus), limits) {}
 
-SendResult ModemTransport::send(const QString&, const QString& address, const QString& text,
+SendResult ModemTransport::send(const QString& id, const QString& address, const QString& text,
                                 const std::function<void(const QString&)>& handedOver) {
     const ModemManagerClient::Modem modem = m_client.messagingModem();
     if (modem.path.isEmpty())
@@ -47,13 +50,32 @@ SendResult ModemTransport::send(const QString&, const QString& address, const QS
         return failed(
             QStringLiteral("the modem %1 kept the message without sending it").arg(modem.path),
             *message);
+    record(id, address, text, *message);
     return {true, {}, *message};
 }
 
-SendState ModemTransport::stateOf(const QString&, const QString& reference) {
-    // Send is called only once the reference was handed over: without one, nothing went.
+void ModemTransport::record(const QString& id, const QString& address, const QString& text,
+                            const QString& message) {
+    OutboxEntry entry;
+    entry.time = Outbox::timeNow();
+    entry.address = address;
+    entry.text = text;
+    entry.id = id;
+    entry.modemMessage = message;
+    // The message went: a record that cannot be written does not undo that, and sending it
+    // again would send it twice.
+    if (const std::optional<QString> failure = Outbox::append(entry))
+        logError(QStringLiteral("the message to %1 went out as %2, but the outbox cannot record "
+                                "it: %3")
+                     .arg(address, message, *failure));
+}
+
+SendState ModemTransport::stateOf(const QString& id, const QString& reference) {
+    // Recorded once it went, so this holds also where ModemManager has forgotten the message.
+    if (Outbox::holds(id) == true)
+        return SendState::Gone;
     if (reference.isEmpty())
-        return SendState::NotGone;
+        return SendState::Unknown; // perhaps never made, perhaps its reference was not kept
     const std::optional<uint> state = m_client.messageState(reference);
     if (state == uint(MM_SMS_STATE_SENT))
         return SendState::Gone;

@@ -10,6 +10,8 @@ namespace plat {
 // service centre) and sends it. The message's object path is the reference: it is reported
 // before Send is called, and stateOf() asks ModemManager for that message's state.
 //
+// Each message that went is recorded in the outbox as well, with the modem's message path.
+//
 // Every way it can go wrong is a failed result naming why: no system bus or ModemManager, no
 // modem, a modem that is locked, disabled or failed, a modem that goes away, an error from
 // Send, no answer within the limits. A message whose Send was refused is deleted from the modem
@@ -23,12 +25,15 @@ public:
     QString name() const override { return QStringLiteral("modem"); }
     SendResult send(const QString& id, const QString& address, const QString& text,
                     const std::function<void(const QString& reference)>& handedOver) override;
-    // Gone when ModemManager says the message was sent, NotGone when it holds it unsent or
-    // when no reference was kept (the message was never sent without one), Unknown when it can
-    // no longer say (restarted, modem gone).
+    // Gone when the outbox records it or ModemManager says it was sent, NotGone when
+    // ModemManager holds it unsent, Unknown when no reference was kept or ModemManager can no
+    // longer say (restarted, modem gone).
     SendState stateOf(const QString& id, const QString& reference) override;
 
 private:
+    static void record(const QString& id, const QString& address, const QString& text,
+                       const QString& message);
+
     ModemManagerClient m_client;
 };
 

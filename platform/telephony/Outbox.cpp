@@ -44,6 +44,8 @@ QByteArray lineOf(const OutboxEntry& entry) {
         line += ",\"serviceCenter\":" + jsonString(entry.serviceCenter);
     if (!entry.id.isNull())
         line += ",\"id\":" + jsonString(entry.id);
+    if (!entry.modemMessage.isNull())
+        line += ",\"modemMessage\":" + jsonString(entry.modemMessage);
     return line + "}\n";
 }
 
@@ -62,6 +64,8 @@ std::optional<OutboxEntry> entryOf(const QByteArray& line) {
         entry.serviceCenter = object["serviceCenter"].toString();
     if (object["id"].isString())
         entry.id = object["id"].toString();
+    if (object["modemMessage"].isString())
+        entry.modemMessage = object["modemMessage"].toString();
     return entry;
 }
 

@@ -14,12 +14,15 @@ struct OutboxEntry {
     QString text;
     QString serviceCenter; // null when none was given
     QString id;            // the sender's identifier of the message; null on lines without one
+    QString modemMessage;  // the modem's message (its ModemManager object path); null when the
+                           // outbox alone carried it
 };
 
 // <container>/Telephony/outbox.jsonl: one JSON object per send, one per line,
-// {"time": ..., "address": ..., "text": ..., "id": ...}. Whatever back end carried a message,
-// its send is recorded here. Lines are written whole or not at all, and the file and its folder
-// are opened without following symbolic links, so a line never lands outside the container.
+// {"time": ..., "address": ..., "text": ..., "id": ...}, and "modemMessage" for one a modem
+// sent. Whatever back end carried a message, its send is recorded here. Lines are written whole or
+// not at all, and the file and its folder are opened without following symbolic links, so a line
+// never lands outside the container.
 class Outbox {
 public:
     static QString path();

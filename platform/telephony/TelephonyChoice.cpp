@@ -1,5 +1,12 @@
 #include "platform/telephony/TelephonyChoice.h"
 
+#include "platform/foundation/Log.h"
+#include "platform/telephony/MessageCenter.h"
+#include "platform/telephony/ModemManagerClient.h"
+#include "platform/telephony/ModemTransport.h"
+
+#include <QDBusConnection>
+
 namespace plat {
 
 TelephonyChoice chooseTelephony(const QString& forced, bool automation,
@@ -27,6 +34,19 @@ QString describeTelephony(const TelephonyChoice& choice, const QString& outboxPa
             : QStringLiteral("messages go to the outbox %1, not to a phone network")
                   .arg(outboxPath);
     return QStringLiteral("telephony: %1 (%2)").arg(where, choice.why);
+}
+
+TelephonyChoice useChosenTelephony(const QString& forced, bool automation) {
+    const TelephonyChoice choice = chooseTelephony(forced, automation, [] {
+        return ModemManagerClient::serviceAvailable(QDBusConnection::systemBus(), 2000);
+    });
+    MessageCenter& center = MessageCenter::sharedMessageCenter();
+    if (choice.backEnd == TelephonyBackEnd::Modem)
+        center.setTransport(std::make_unique<ModemTransport>(QDBusConnection::systemBus()));
+    else
+        center.setTransport(nullptr);
+    logLine(describeTelephony(choice, MessageCenter::outboxPath()));
+    return choice;
 }
 
 } // namespace plat

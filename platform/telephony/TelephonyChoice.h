@@ -24,4 +24,9 @@ TelephonyChoice chooseTelephony(const QString& forced, bool automation,
 // The log line that tells the user where messages go: "telephony: ...".
 QString describeTelephony(const TelephonyChoice& choice, const QString& outboxPath);
 
+// At launch: chooses by the rule, asking the system bus (for at most two seconds) whether
+// ModemManager is there when the rule needs to know, gives the shared message centre the
+// back end chosen and logs the choice.
+TelephonyChoice useChosenTelephony(const QString& forced, bool automation);
+
 } // namespace plat

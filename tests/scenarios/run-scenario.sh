@@ -5,8 +5,8 @@
 # the output folder. A <name>.vcf beside the scenario is given as its address book
 # (--contacts); a line "# TZ: Area/City" in the scenario sets its time zone (else
 # $SCENARIO_TZ, else UTC); a line "# OPTIONS: ..." adds launch options (words split at
-# spaces); a line "# MODEM: fake" runs it with a fake ModemManager on a private system bus
-# (tests/support/fake-modem.sh), whose record of what went out is the check's second argument.
+# spaces); a line "# MODEM: fake [STATE]" runs it with a fake ModemManager on a private system
+# bus, its modem in that state (tests/support/fake-modem.sh), whose record of what went out is the check's second argument.
 # A line "# Fails at: STEP: REASON" says the run must stop at that step for that
 # reason (a refused tap, say), and no other way. A <name>.check.py next to the scenario then
 # checks what the run left in the container (its path is the argument).
@@ -45,7 +45,7 @@ if [ ! -e "/usr/share/zoneinfo/$zone" ] && [ "$zone" != UTC ]; then
 fi
 check_arguments=("$container")
 if grep -q '^# MODEM: fake' "$scenario"; then
-    start_fake_modem "$scratch"
+    start_fake_modem "$scratch" "$(sed -n 's/^# MODEM: fake *\([-0-9]*\).*$/\1/p' "$scenario" | head -n 1)"
     check_arguments+=("$scratch/modem-sent.jsonl")
 fi
 cd "$out"

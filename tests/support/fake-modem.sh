@@ -1,12 +1,13 @@
-# Sourced by shell checks: start_fake_modem FOLDER starts a private bus (private-bus.conf) and
-# the fake ModemManager on it with one registered modem, recording each message that goes to
+# Sourced by shell checks: start_fake_modem FOLDER [STATE] starts a private bus
+# (private-bus.conf) and the fake ModemManager on it with one modem in that MMModemState
+# (default 8, registered), recording each message that goes to
 # FOLDER/modem-sent.jsonl; it exports DBUS_SYSTEM_BUS_ADDRESS for what runs next, and
 # stop_fake_modem ends both (call it from the caller's EXIT trap).
 fake_modem_support=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 fake_modem_pids=()
 
 start_fake_modem() {
-    local folder=$1 python="" candidate address
+    local folder=$1 state=${2:-8} python="" candidate address
     for candidate in /usr/bin/python3 python3; do
         if "$candidate" -c 'import dbus, dbus.mainloop.glib, gi' 2>/dev/null; then
             python=$candidate
@@ -21,7 +22,7 @@ start_fake_modem() {
         --print-address=1 --print-pid=1 >"$folder/bus" || return 1
     address=$(sed -n 1p "$folder/bus")
     fake_modem_pids+=("$(sed -n 2p "$folder/bus")")
-    "$python" "$fake_modem_support/fake_modem_manager.py" --address "$address" --modem 8 \
+    "$python" "$fake_modem_support/fake_modem_manager.py" --address "$address" --modem "$state" \
         --record "$folder/modem-sent.jsonl" >"$folder/fake-modem.out" &
     fake_modem_pids+=("$!")
     local tries=0

@@ -3,6 +3,7 @@
 #include "platform/contacts/AddressBook.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Log.h"
+#include "platform/telephony/TelephonyChoice.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationMain.h"
 #include "platform/ui/Window.h"
@@ -135,6 +136,8 @@ int beforeLaunch(const QStringList&) {
     case InstanceGuard::Outcome::First:
         break;
     }
+
+    useChosenTelephony(launchOptions().telephony, automation);
 
     QApplication::setStyle(new DeviceStyle); // the application owns it
     Application& application = Application::sharedApplication();

@@ -7,6 +7,7 @@ namespace plat::device {
 //    automation script checked, and the display (none: a plain line saying how to run under a
 //    virtual display, and exit 1; an automation run takes the offscreen platform);
 //  - before launch: one instance per container (a later launch hands over and exits 0), the
+//    telephony back end (TelephonyChoice.h), the
 //    device window, desktop notifications, SIGTERM and SIGINT;
 //  - after the main interface file loads: the application's first window into the device;
 //  - after launch: with --background, to the background at once (the device minimised on its

@@ -1,7 +1,12 @@
 #include "FakeModemManager.h"
 
+#include "platform/telephony/MessageCenter.h"
 #include "platform/telephony/ModemTransport.h"
+#include "platform/telephony/Outbox.h"
+#include "platform/telephony/TelephonyChoice.h"
+#include "tests/support/Fixtures.h"
 #include "tests/support/ParamNames.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,9 +29,10 @@ template <class Case> std::string byName(const ::testing::TestParamInfo<Case>& i
 
 // A private bus with the fake ModemManager on it and the transport under test on a connection
 // of its own.
-class ModemTransportTest : public ::testing::Test {
+class ModemTransportTest : public testing_support::FreshContainer {
 protected:
     void SetUp() override {
+        FreshContainer::SetUp();
         ASSERT_TRUE(bus.isRunning());
         ASSERT_TRUE(fake.start());
     }
@@ -83,6 +89,14 @@ TEST_P(ModemTextTest, TheMessageGoesWithNumberAndTextAsStored) {
     EXPECT_EQ(sent[0].text, GetParam().text);
     EXPECT_EQ(fake.messagesOf(modem), QStringList{result.reference});
     EXPECT_EQ(modemTransport.stateOf("id-1", result.reference), SendState::Gone);
+
+    // The outbox keeps a record of it, with the modem's message.
+    const auto outbox = plat::Outbox::read();
+    ASSERT_EQ(outbox.size(), 1u);
+    EXPECT_EQ(outbox[0].id, "id-1");
+    EXPECT_EQ(outbox[0].address, GetParam().number);
+    EXPECT_EQ(outbox[0].text, GetParam().text);
+    EXPECT_EQ(outbox[0].modemMessage, result.reference);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,6 +137,7 @@ TEST_P(ModemFailureTest, IsAFailedResultNamingWhy) {
     EXPECT_TRUE(result.reason.contains(QString::fromUtf8(GetParam().reasonHas)))
         << result.reason.toStdString();
     EXPECT_TRUE(fake.sent().empty());
+    EXPECT_TRUE(plat::Outbox::read().empty()) << "a send that failed is recorded as sent";
     EXPECT_EQ(handed.size(), GetParam().created ? 1 : 0);
     EXPECT_EQ(result.reference, handed.value(0));
 }
@@ -229,13 +244,15 @@ TEST_F(ModemTransportTest, StateOfAMessageIsWhatModemManagerSays) {
     EXPECT_EQ(modemTransport.stateOf("a", sent.reference), SendState::Gone);
     EXPECT_EQ(modemTransport.stateOf("b", unanswered.reference), SendState::NotGone)
         << "Send never answered and the message is still only stored";
-    EXPECT_EQ(modemTransport.stateOf("c", QString()), SendState::NotGone)
-        << "without a reference Send was never called";
+    EXPECT_EQ(modemTransport.stateOf("c", QString()), SendState::Unknown)
+        << "without a reference nobody can say";
     EXPECT_EQ(modemTransport.stateOf("d", "/org/freedesktop/ModemManager1/SMS/999"),
               SendState::Unknown);
 
     fake.stop(); // ModemManager restarted or gone: it can no longer say
-    EXPECT_EQ(modemTransport.stateOf("a", sent.reference), SendState::Unknown);
+    EXPECT_EQ(modemTransport.stateOf("b", unanswered.reference), SendState::Unknown);
+    EXPECT_EQ(modemTransport.stateOf("a", sent.reference), SendState::Gone)
+        << "the outbox's record of it still says";
 }
 
 TEST(ModemManagerPresence, RunningOrStartableOnDemandCountsAndAnEmptyBusDoesNot) {
@@ -261,3 +278,20 @@ TEST(ModemManagerPresence, RunningOrStartableOnDemandCountsAndAnEmptyBusDoesNot)
 }
 
 } // namespace
+
+// The launch's choice on a machine where ModemManager runs: the shared message centre sends
+// through the modem, on the system bus the environment names.
+TEST_F(ModemTransportTest, ALaunchWhereModemManagerRunsSendsThroughTheModem) {
+    fake.addModem();
+    testing_support::ScopedEnv systemBus("DBUS_SYSTEM_BUS_ADDRESS", bus.address().toUtf8());
+    const plat::TelephonyChoice choice = plat::useChosenTelephony(QString(), false);
+    plat::MessageCenter& center = plat::MessageCenter::sharedMessageCenter();
+    EXPECT_EQ(choice.backEnd, plat::TelephonyBackEnd::Modem);
+    EXPECT_EQ(center.transportName(), "modem");
+
+    EXPECT_TRUE(center.send("id-9", "555", "through the centre").accepted);
+    const auto sent = fake.sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].text, "through the centre");
+    center.setTransport(nullptr);
+}
