@@ -173,6 +173,11 @@ bool Application::hasKeepAliveHandler() const {
     return d->keepAlive->hasHandler();
 }
 
+TimeInterval Application::keepAliveTimeout() const {
+    return d->keepAlive->hasHandler() ? d->keepAlive->timeout()
+                                      : std::numeric_limits<TimeInterval>::quiet_NaN();
+}
+
 void Application::runKeepAliveHandlerNow() {
     d->keepAlive->runNow();
 }

@@ -75,6 +75,8 @@ public:
     bool setKeepAliveTimeout(TimeInterval timeout, std::function<void()> handler);
     void clearKeepAliveTimeout();
     bool hasKeepAliveHandler() const;
+    // The installed handler's timeout in seconds (NaN when none is installed).
+    TimeInterval keepAliveTimeout() const;
     void runKeepAliveHandlerNow(); // the device's "keep-alive" verb
     // When the installed handler runs next (NaN when none is due: no handler, or not in the
     // background).

@@ -351,3 +351,27 @@ TEST(DelegateWithoutOutlets, LaunchReportsTheMissingOutletsAndKeepsRunning) {
         plat::Application::sharedApplication(), {}));
     EXPECT_EQ(log.lines().filter("outlets window and navController").size(), 1);
 }
+
+// Both registrations ask for the timeout of 600 seconds: the list screen's when its view loads,
+// the delegate's at each entry into the background, which then holds the installed handler
+// (the delegate's, holding the delegate, not the list screen's).
+TEST_F(DelegateTest, BothKeepAliveRegistrationsAskForSixHundredSeconds) {
+    app().didFinishLaunching();
+    auto screen = listScreen();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(app().hasKeepAliveHandler()) << "the list screen's view load registered";
+    EXPECT_EQ(app().keepAliveTimeout(), 600.0) << "the list screen's registration";
+    const long delegateHeld = delegate.use_count();
+    const long screenHeld = screen.use_count();
+
+    for (int stay = 1; stay <= 2; ++stay) {
+        SCOPED_TRACE(stay);
+        app().enterBackground();
+        ASSERT_TRUE(app().hasKeepAliveHandler());
+        EXPECT_EQ(app().keepAliveTimeout(), 600.0) << "the delegate's registration";
+        EXPECT_EQ(delegate.use_count(), delegateHeld + 1)
+            << "the installed handler is the delegate's";
+        EXPECT_EQ(screen.use_count(), screenHeld - 1) << "the list screen's was replaced";
+        app().enterForeground();
+    }
+}

@@ -5,6 +5,7 @@
 #include "screens/RecordTexts.h"
 #include "screens/SetDateVc.h"
 #include "screens/addSMSVc.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/unit/editor/EditorFixture.h"
 
 #include <cmath>
@@ -242,4 +243,33 @@ TEST_F(SendTime, APastTimeAfterAValidOneLeavesTheSaveButtonAndIsStored) {
     auto list = readPending();
     ASSERT_TRUE(list && list->size() == 1);
     EXPECT_EQ(RecordTexts::sendTime(list->front()), at("2027-03-28T08:00:00Z"));
+}
+
+// In the night the clocks go back (Europe/Berlin, 31 October 2027), 02:30 comes twice: first
+// in summer time (00:30 UTC), then an hour later in winter time (01:30 UTC). Each is reported
+// as its own minute, rounded on the instant, not moved onto the other by a rounding done in
+// the local zone.
+TEST_F(SendTime, InTheRepeatedHourOfTheAutumnChangeEachHalfPastTwoKeepsItsInstant) {
+    testing_support::ScopedEnv zone("TZ", QByteArray("Europe/Berlin"));
+    struct Case {
+        const char* what;
+        const char* pickerDate;
+        const char* reported;
+    };
+    const Case cases[] = {
+        {"the first 02:30, summer time", "2027-10-31T00:30:40Z", "2027-10-31T00:30:00Z"},
+        {"the second 02:30, winter time", "2027-10-31T01:30:40Z", "2027-10-31T01:30:00Z"},
+        {"the last minute of summer time", "2027-10-31T00:59:59Z", "2027-10-31T00:59:00Z"},
+        {"the first minute of winter time", "2027-10-31T01:00:01Z", "2027-10-31T01:00:00Z"},
+    };
+    auto delegate = std::make_shared<RecordingDelegate>();
+    auto picker = pickerWith(delegate, now);
+    for (const Case& c : cases) {
+        filled(picker->dtPicker).setDate(at(c.pickerDate));
+        picker->dateChanged(); // the picker's value change
+        ASSERT_FALSE(delegate->reports.empty()) << c.what;
+        EXPECT_EQ(delegate->reports.back(), at(c.reported)) << c.what;
+    }
+    EXPECT_EQ(filled(picker->timelb).text(), QString::fromUtf8("2:00\u202fAM"))
+        << "the last one, 01:00 UTC, reads 02:00 on the wall";
 }

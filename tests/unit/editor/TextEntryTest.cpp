@@ -7,6 +7,10 @@
 #include "screens/addSMSVc.h"
 #include "tests/unit/editor/EditorFixture.h"
 
+#include <QEvent>
+
+#include <optional>
+
 using namespace editor_test;
 
 namespace {
@@ -152,13 +156,29 @@ TEST_F(TextEntry, MovingFromTheTextToTheNumberLowersOneButtonAndRaisesANewOne) {
     ASSERT_TRUE(tap(editor->content));
     QPointer<plat::Button> first = addSMSVc::disKeyBtnValue();
     ASSERT_TRUE(first);
+    // The earlier button may be taken out of the window once a newer one is raised: its
+    // transform is read as it leaves (hidden, then deleted), or at the end if it stays.
+    struct LeaveWatch : QObject {
+        std::optional<plat::AffineTransform> atLeave;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (!atLeave &&
+                (event->type() == QEvent::Hide || event->type() == QEvent::ParentChange))
+                atLeave = plat::transform(static_cast<QWidget*>(watched));
+            return false;
+        }
+    } watch;
+    first->installEventFilter(&watch);
     ASSERT_TRUE(tap(editor->numberField));
     plat::Button* second = addSMSVc::disKeyBtnValue();
     ASSERT_TRUE(second);
     EXPECT_NE(second, first.data());
     EXPECT_EQ(plat::transform(second), plat::CGAffineTransformMakeTranslation(0, -250));
-    EXPECT_TRUE(!first || plat::transform(first) == plat::CGAffineTransformMakeTranslation(0, 250))
-        << "the earlier button was lowered (or taken away)";
+    ASSERT_TRUE(first || watch.atLeave) << "a deleted button was seen leaving";
+    EXPECT_EQ(watch.atLeave ? *watch.atLeave : plat::transform(first),
+              plat::CGAffineTransformMakeTranslation(0, 250))
+        << "the earlier button was lowered before it was taken away";
+    if (first)
+        first->removeEventFilter(&watch);
     EXPECT_EQ(restingFrame(), QRect(275, 230, 40, 30));
 }
 

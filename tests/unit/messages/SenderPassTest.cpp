@@ -1,16 +1,20 @@
 #include "MessagesTestSupport.h"
 
+#include "app/Velloro_SMSAppDelegate.h"
+#include "messages/PassHost.h"
 #include "messages/SenderPass.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 
+#include "screens/Velloro_SMSViewController.h"
 #include "tests/support/ScopedEnv.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -136,16 +140,28 @@ TEST_F(SenderPassTest, RecordsNotDueKeepTheirPlaceAndOrder) {
 }
 
 TEST_F(SenderPassTest, AnEmptyOrMissingPendingListIsWrittenEmptyAndSendsNothing) {
+    // What the pass must leave on disk: an empty list in the writer's own layout.
+    const QString written = containerPath() + "/written-empty.plist";
+    writeList(written, {});
+    const QByteArray writtenEmpty = fileBytes(written);
+    // An empty list of another layout: only a rewrite turns it into the writer's bytes.
+    const QByteArray handMade = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<plist version=\"1.0\"><array>  </array></plist>\n";
+    ASSERT_NE(handMade, writtenEmpty);
     for (const bool fileExists : {false, true}) {
         SCOPED_TRACE(fileExists ? "empty list" : "no file");
         QFile::remove(pending());
         if (fileExists)
-            writeList(pending(), {});
+            writeBytes(pending(), handMade);
         plat::LogCapture log;
         const PassResult result = pass();
         EXPECT_EQ(result.sent, 0);
         EXPECT_TRUE(result.pendingWritten);
-        EXPECT_EQ(ListFiles::loadChangeable(pending()), plat::Array{});
+        ASSERT_TRUE(QFile::exists(pending())) << "the pass writes the pending list file";
+        EXPECT_EQ(fileBytes(pending()), writtenEmpty) << "rewritten, not left as it was";
+        LoadOutcome outcome = LoadOutcome::NoFile;
+        EXPECT_EQ(ListFiles::loadChangeable(pending(), &outcome), plat::Array{});
+        EXPECT_EQ(outcome, LoadOutcome::Loaded);
         EXPECT_FALSE(QFile::exists(history()));
         EXPECT_TRUE(outbox().empty());
         EXPECT_TRUE(notifications().empty());
@@ -393,12 +409,14 @@ TEST_F(SenderPassTest, RecordsOfAnotherShapeAreKeptAsTheyAreAndNeverSent) {
 }
 
 TEST_F(SenderPassTest, TheNotificationIsLocalized) {
-    testing_support::ScopedEnv all("LC_ALL", QByteArray("de_DE.UTF-8"));
+    {
+        testing_support::ScopedEnv all("LC_ALL", QByteArray("de_DE.UTF-8"));
+        plat::Bundle::mainBundle().reload();
+        writeList(pending(), {recordDue(5, "+49 170 1", "Hallo")});
+        pass();
+    }
+    // Once the locale is back, before the assertions, so no test after this one reads German.
     plat::Bundle::mainBundle().reload();
-    writeList(pending(), {recordDue(5, "+49 170 1", "Hallo")});
-    pass();
-    plat::Bundle::mainBundle()
-        .reload(); // before the assertions, so a failure leaves English behind
     ASSERT_EQ(notifications().size(), 1u);
     EXPECT_EQ(notifications()[0].alertBody, "Eine SMS wurde gesendet an: +49 170 1");
     EXPECT_EQ(notifications()[0].alertAction, "Details anzeigen");
@@ -446,29 +464,22 @@ TEST_F(SenderPassTest, DueTestTable) {
         EXPECT_EQ(SenderPass::isDue(c.record, c.now), c.due) << c.what;
 }
 
-// The two owners of the pass reach the lists through their own path operations.
-struct Owner {
-    const char* name;
-    QString (*pendingPath)();
-    QString (*historyPath)();
-};
-
-QString delegatePending() {
-    return plat::stringByAppendingPathComponent(plat::documentDirectoryPath(), "toBeSent.plist");
-}
-QString delegateHistory() {
-    return plat::stringByAppendingPathComponent(plat::documentDirectoryPath(), "historySent.plist");
-}
-QString screenPending() {
-    return ListFiles::pathInDocuments(kPendingListFileName);
-}
-QString screenHistory() {
-    return ListFiles::pathInDocuments(kSentHistoryFileName);
-}
-
+// The two owners of the pass, the delegate and the list screen, each run it through their own
+// handler over their own path operations: the files, sends and notifications are the same.
 TEST_F(SenderPassTest, BothOwnersPathsGiveTheSameFilesSendsAndNotifications) {
-    const std::vector<Owner> owners = {{"backgroundHandler", delegatePending, delegateHistory},
-                                       {"backgroundHandlerInfsc", screenPending, screenHistory}};
+    auto delegate = std::make_shared<Velloro_SMSAppDelegate>();
+    auto screen = std::make_shared<Velloro_SMSViewController>();
+    struct Owner {
+        const char* name;
+        std::function<QString()> pendingPath, historyPath;
+        std::function<void()> handler;
+    };
+    const Owner owners[] = {
+        {"backgroundHandler", [&] { return delegate->dataFilePathIndelegate(); },
+         [&] { return delegate->historydataFilePath(); }, [&] { delegate->backgroundHandler(); }},
+        {"backgroundHandlerInfsc", [&] { return screen->dataFilePathInvelloroctler(); },
+         [&] { return screen->dataHistory(); }, [&] { screen->backgroundHandlerInfsc(); }},
+    };
     const plat::Array list = {recordDue(5, "1", "a"), recordDue(-5, "2", "b"),
                               recordDue(50, "3", "c")};
     struct Outcome {
@@ -481,16 +492,17 @@ TEST_F(SenderPassTest, BothOwnersPathsGiveTheSameFilesSendsAndNotifications) {
         QTemporaryDir container;
         plat::Container::setPath(container.path());
         plat::Application::sharedApplication().clearPresentedNotifications();
-        writeList(owner.pendingPath(), list);
         ASSERT_EQ(owner.pendingPath(), container.path() + "/Documents/toBeSent.plist");
         ASSERT_EQ(owner.historyPath(), container.path() + "/Documents/historySent.plist");
-        SenderPass::run(owner.pendingPath(), owner.historyPath());
+        writeList(owner.pendingPath(), list);
+        owner.handler();
         Outcome o{fileBytes(owner.pendingPath()),
                   fileBytes(owner.historyPath()),
                   sentTexts(outbox()),
                   {}};
         for (const auto& n : notifications())
             o.bodies.append(n.alertBody + "|" + n.alertAction);
+        EXPECT_EQ(readList(owner.pendingPath()), plat::Array{list[1]}) << "the pass ran";
         outcomes.push_back(o);
     }
     plat::Container::setPath(containerPath());
@@ -499,6 +511,38 @@ TEST_F(SenderPassTest, BothOwnersPathsGiveTheSameFilesSendsAndNotifications) {
     EXPECT_EQ(outcomes[0].sent, outcomes[1].sent);
     EXPECT_EQ(outcomes[0].bodies, outcomes[1].bodies);
     EXPECT_EQ(outcomes[0].sent, QStringList({"1:a", "3:c"}));
+    EXPECT_EQ(outcomes[0].bodies, QStringList({"A SMS is sent to: 1|View Details",
+                                               "A SMS is sent to: 3|View Details"}));
+}
+
+// A message is announced once it has gone: when each notification is presented, the outbox
+// already holds that message's send.
+TEST_F(SenderPassTest, EachNotificationComesAfterItsSend) {
+    struct RecordingHost : PassHost {
+        PassHost* next = nullptr;
+        QStringList bodies;
+        std::vector<QStringList> outboxAtNotification;
+        void presentNotification(const QString& body) override {
+            bodies << body;
+            outboxAtNotification.push_back(sentTexts(plat::MessageCenter::readOutbox()));
+            if (next)
+                next->presentNotification(body);
+        }
+        double backgroundTimeRemaining() const override {
+            return next ? next->backgroundTimeRemaining() : 0;
+        }
+    } host;
+    host.next = passHost();
+    setPassHost(&host);
+    writeList(pending(), {recordDue(30, "111", "first"), recordDue(-30, "999", "later"),
+                          recordDue(20, "222", "second")});
+    const PassResult result = pass();
+    setPassHost(host.next);
+    EXPECT_EQ(result.sent, 2);
+    EXPECT_EQ(host.bodies, QStringList({"A SMS is sent to: 111", "A SMS is sent to: 222"}));
+    ASSERT_EQ(host.outboxAtNotification.size(), 2u);
+    EXPECT_EQ(host.outboxAtNotification[0], QStringList({"111:first"}));
+    EXPECT_EQ(host.outboxAtNotification[1], QStringList({"111:first", "222:second"}));
 }
 
 // A writer on the main thread (the editor's save) and passes on a worker thread hold the list
