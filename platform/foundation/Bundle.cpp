@@ -4,6 +4,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -165,6 +166,14 @@ const Value& Bundle::infoDictionary() const {
 Value Bundle::objectForInfoDictionaryKey(const QString& key) const {
     std::lock_guard lock(d->mutex);
     return d->info[key];
+}
+
+QString Bundle::displayName() const {
+    for (const char* key : {"CFBundleDisplayName", "CFBundleName"})
+        if (QString name = objectForInfoDictionaryKey(QLatin1String(key)).toString();
+            !name.isEmpty())
+            return name;
+    return QCoreApplication::applicationName();
 }
 
 QString Bundle::localizedStringForKey(const QString& key, const QString& value,

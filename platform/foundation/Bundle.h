@@ -24,6 +24,9 @@ public:
     // Info.plist as a dictionary (empty when missing or unreadable, with an error in the log).
     const Value& infoDictionary() const;
     Value objectForInfoDictionaryKey(const QString& key) const;
+    // The name the user sees: Info.plist's CFBundleDisplayName, else its CFBundleName, else the
+    // program's name.
+    QString displayName() const;
 
     // The translation of key for the current locale (LANG/LC_ALL/LC_MESSAGES); a missing entry
     // gives value when it is not empty, else the key itself. table is ignored (one table).

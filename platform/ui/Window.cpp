@@ -1,5 +1,6 @@
 #include "platform/ui/Window.h"
 
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Date.h"
 #include "platform/ui/MinuteTimer.h"
 #include "platform/ui/ViewController.h"
@@ -54,7 +55,7 @@ private:
 Window::Window(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("window"));
     setFixedSize(kScreenWidth, kScreenHeight);
-    setWindowTitle(QStringLiteral("Velloro SMS"));
+    setWindowTitle(Bundle::mainBundle().displayName());
     m_statusBar = new StatusBar(this);
     m_statusBar->setGeometry(0, 0, kScreenWidth, kStatusBarHeight);
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/device/Banner.h"
 
+#include "platform/foundation/Bundle.h"
 #include "platform/ui/device/HomeScreen.h"
 
 #include <QGridLayout>
@@ -15,7 +16,7 @@ Banner::Banner(QWidget* parent) : QFrame(parent) {
         "QLabel { color: white; background: transparent; }"));
     auto* icon = new QLabel(this);
     icon->setPixmap(applicationIcon(29));
-    m_title = new QLabel(QStringLiteral("Velloro SMS"), this);
+    m_title = new QLabel(Bundle::mainBundle().displayName(), this);
     QFont bold = m_title->font();
     bold.setBold(true);
     m_title->setFont(bold);

@@ -26,12 +26,6 @@ std::optional<QDBusConnection> sessionBusIfNamed() {
     return bus;
 }
 
-QString appName() {
-    const QString name =
-        Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("CFBundleName")).toString();
-    return name.isEmpty() ? QStringLiteral("Velloro SMS") : name;
-}
-
 } // namespace
 
 DesktopNotifier::DesktopNotifier(QObject* parent) : QObject(parent), m_bus(sessionBusIfNamed()) {
@@ -87,7 +81,8 @@ bool DesktopNotifier::notify(const LocalNotification& notification) {
     hints.insert(QStringLiteral("desktop-entry"), QString::fromLatin1(kDesktopEntry));
     if (!notification.soundName.isEmpty())
         hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));
-    call << appName() << uint(0) << icon << appName() << notification.alertBody << actions << hints
+    const QString appName = Bundle::mainBundle().displayName();
+    call << appName << uint(0) << icon << appName << notification.alertBody << actions << hints
          << int(-1);
     auto* watcher = new QDBusPendingCallWatcher(m_bus->asyncCall(call, m_replyTimeoutMs), this);
     ++m_pending;

@@ -49,7 +49,7 @@ bool isKeyEvent(QEvent::Type type) {
 DeviceWindow::DeviceWindow(Application& application, QWidget* parent)
     : QMainWindow(parent), m_application(application) {
     setObjectName(QStringLiteral("device"));
-    setWindowTitle(QStringLiteral("Velloro SMS"));
+    setWindowTitle(Bundle::mainBundle().displayName());
     setWindowIcon(QIcon(applicationIcon(57)));
 
     auto* frame = new QWidget(this);

@@ -75,7 +75,7 @@ HomeScreen::HomeScreen(QWidget* parent) : QWidget(parent) {
     m_icon->setObjectName(QStringLiteral("applicationIcon"));
     m_icon->setIcon(QIcon(applicationIcon(57)));
     m_icon->setIconSize(QSize(57, 57));
-    m_icon->setText(QStringLiteral("Velloro SMS"));
+    m_icon->setText(Bundle::mainBundle().displayName());
     m_icon->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_icon->setAutoRaise(true);
     m_icon->setCursor(Qt::PointingHandCursor);

@@ -59,6 +59,35 @@ TEST_F(BundleTest, ResourcesAreFoundAtTheTopOrInTheirKindsFolder) {
     EXPECT_EQ(b.pathForResource("sounds", ""), QString()); // a folder is no resource
 }
 
+TEST_F(BundleTest, TheDisplayNameComesFromInfoPlist) {
+    EXPECT_EQ(Bundle::mainBundle().displayName(), "Velloro SMS");
+    struct Case {
+        const char* keys; // Info.plist's entries, inside <dict>
+        const char* name;
+    };
+    const Case cases[] = {
+        {"<key>CFBundleDisplayName</key><string>Shown</string>"
+         "<key>CFBundleName</key><string>Short</string>",
+         "Shown"},
+        {"<key>CFBundleName</key><string>Short</string>", "Short"},
+        {"<key>CFBundleDisplayName</key><string></string>"
+         "<key>CFBundleName</key><string>Short</string>",
+         "Short"},
+        {"", "velloro-sms"}, // the program's own name
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        QFile info(dir.path() + "/Info.plist");
+        ASSERT_TRUE(info.open(QIODevice::WriteOnly));
+        info.write(QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">"
+                              "<dict>") +
+                   c.keys + "</dict></plist>\n");
+        info.close();
+        Bundle::mainBundle().setResourcePath(dir.path());
+        EXPECT_EQ(Bundle::mainBundle().displayName(), c.name) << c.keys;
+    }
+}
+
 TEST_F(BundleTest, LocalizedStringsFollowTheMessagesLocaleWithTheKeyAsFallback) {
     struct Case {
         std::optional<QByteArray> lcAll, lcMessages, lang;
