@@ -60,7 +60,6 @@ public:
     // The due test (messages::isDue): a well-formed record whose send time lies before now by
     // more than zero seconds. An interval of zero or less, or one that is not a number, is not due.
     static bool isDue(const plat::Value& record, const plat::Date& now);
-    static bool isDue(const plat::Value& record) { return isDue(record, plat::Date::now()); }
 
     // A local notification presented at once through the application (PassHost.h): the body,
     // the localized "View Details" as its action, the default sound and the badge number -1.

@@ -3,17 +3,13 @@
 #include "messages/ListFiles.h"
 #include "messages/MessageRecord.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/FileManager.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/controls/Color.h"
 #include "screens/RecordTexts.h"
-#include "screens/SetDateVc.h"
 #include "screens/addSMSVcValues.h"
 
 #include <cmath>
-#include <mutex>
 
 namespace addSMSVcValues {
 std::shared_ptr<const plat::Date> presetDate;
@@ -71,8 +67,7 @@ void addSMSVc::setShownRecord(const plat::Value& record, bool inSentHistory) {
 }
 
 QString addSMSVc::dataFilePath() const {
-    return plat::stringByAppendingPathComponent(plat::documentDirectoryPath(),
-                                                messages::kPendingListFileName);
+    return messages::ListFiles::pathInDocuments(messages::kPendingListFileName);
 }
 
 void addSMSVc::declareBindings(plat::InterfaceBindings& b) {
@@ -306,13 +301,4 @@ QString addSMSVc::nameStringValue() {
 
 plat::Button* addSMSVc::disKeyBtnValue() {
     return disKeyBtn.data();
-}
-
-void registerEditorClasses() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        auto& registry = plat::ClassRegistry::shared();
-        registry.registerObjectClass<addSMSVc>(QStringLiteral("addSMSVc"));
-        registry.registerObjectClass<SetDateVc>(QStringLiteral("SetDateVc"));
-    });
 }

@@ -66,14 +66,6 @@ public:
     // true: add mode; false: show mode.
     bool ifCanEdit = false;
 
-    void setContent(plat::TextView* view) { content = view; }
-    void setNumberField(plat::TextField* field) { numberField = field; }
-    void setDateField(plat::TextField* field) { dateField = field; }
-    void setTimeField(plat::TextField* field) { timeField = field; }
-    void setCountlb(plat::Label* label) { countlb = label; }
-    void setSaveButton(plat::Button* button) { saveButton = button; }
-    void setSetTimeButton(plat::Button* button) { setTimeButton = button; }
-    void setAddContactButton(plat::Button* button) { addContactButton = button; }
     void setContents(const QString& text) { contents = text; }
     void setNumbers(const QString& text) { numbers = text; }
     void setDatefields(const QString& text) { datefields = text; }
@@ -163,5 +155,3 @@ private:
     bool m_placeholderShown = false;
 };
 
-// Registers the editor and the send-time picker with the interface files' class registry.
-void registerEditorClasses();

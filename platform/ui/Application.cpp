@@ -165,10 +165,6 @@ bool Application::setKeepAliveTimeout(TimeInterval timeout, std::function<void()
     return true;
 }
 
-void Application::clearKeepAliveTimeout() {
-    d->keepAlive->clear();
-}
-
 bool Application::hasKeepAliveHandler() const {
     return d->keepAlive->hasHandler();
 }

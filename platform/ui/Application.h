@@ -73,7 +73,6 @@ public:
     // main thread at every whole minute plus one second, and never later than its timeout
     // after its last run.
     bool setKeepAliveTimeout(TimeInterval timeout, std::function<void()> handler);
-    void clearKeepAliveTimeout();
     bool hasKeepAliveHandler() const;
     // The installed handler's timeout in seconds (NaN when none is installed).
     TimeInterval keepAliveTimeout() const;

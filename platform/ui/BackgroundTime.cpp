@@ -69,11 +69,6 @@ void BackgroundTime::end(std::uint32_t identifier) {
     m_tasks.erase(identifier);
 }
 
-std::size_t BackgroundTime::openTasks() const {
-    std::lock_guard lock(m_mutex);
-    return m_tasks.size();
-}
-
 void BackgroundTime::arm() {
     m_timer.stop();
     TimeInterval left;

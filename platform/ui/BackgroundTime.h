@@ -30,7 +30,6 @@ public:
     // 0 (the invalid identifier) when no task can be granted.
     std::uint32_t begin(std::function<void()> expirationHandler);
     void end(std::uint32_t identifier);
-    std::size_t openTasks() const;
     // The milliseconds of real time until it next looks at the clock, -1 when it does not (tests).
     int nextCheckIn() const { return m_timer.isActive() ? m_timer.remainingTime() : -1; }
 

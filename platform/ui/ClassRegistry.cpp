@@ -72,12 +72,4 @@ std::shared_ptr<Object> ClassRegistry::createObject(const QString& className) co
     return factory ? factory() : nullptr;
 }
 
-QStringList ClassRegistry::classNames() const {
-    std::lock_guard lock(m_mutex);
-    QStringList names;
-    for (const auto& e : m_entries)
-        names << e.name;
-    return names;
-}
-
 } // namespace plat

@@ -45,7 +45,6 @@ public:
     // Null when the class is not registered as that kind.
     QWidget* createWidget(const QString& className, QWidget* parent) const;
     std::shared_ptr<Object> createObject(const QString& className) const;
-    QStringList classNames() const;
 
 private:
     ClassRegistry() = default;

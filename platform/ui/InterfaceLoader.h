@@ -50,13 +50,6 @@ public:
         return index < m_objects.size() ? std::dynamic_pointer_cast<T>(m_objects[index].object)
                                         : nullptr;
     }
-    // The first top-level object of the class (a counted object), or null.
-    template <class T> std::shared_ptr<T> firstObject() const {
-        for (const auto& o : m_objects)
-            if (auto typed = std::dynamic_pointer_cast<T>(o.object))
-                return typed;
-        return nullptr;
-    }
 
     void append(InterfaceObject object, OwnedWidget owned);
 

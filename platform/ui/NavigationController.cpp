@@ -174,18 +174,13 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
         detach();
 }
 
-void NavigationController::finishTransition() {
-    finishTransitions();
-}
-
 void NavigationController::updateBar() {
     if (!m_bar)
         return;
     auto top = topViewController();
     QString back;
-    if (top && m_stack.size() > 1 && !top->navigationItem().hidesBackButton()) {
-        const auto& below = m_stack[m_stack.size() - 2]->navigationItem();
-        back = !below.backTitle().isEmpty() ? below.backTitle() : below.title();
+    if (top && m_stack.size() > 1) {
+        back = m_stack[m_stack.size() - 2]->navigationItem().title();
         if (back.isEmpty())
             back = localized("Back");
     }

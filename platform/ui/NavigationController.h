@@ -56,8 +56,6 @@ public:
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
-    // Finishes a running slide at once (tests, automation settling).
-    void finishTransition();
 
 private:
     void transition(const std::shared_ptr<ViewController>& from,

@@ -21,14 +21,4 @@ void NavigationItem::setRightBarButtonItem(std::shared_ptr<BarButtonItem> item) 
     emit changed();
 }
 
-void NavigationItem::setBackTitle(const QString& title) {
-    m_backTitle = title;
-    emit changed();
-}
-
-void NavigationItem::setHidesBackButton(bool hides) {
-    m_hidesBack = hides;
-    emit changed();
-}
-
 } // namespace plat

@@ -25,21 +25,11 @@ public:
     std::shared_ptr<BarButtonItem> rightBarButtonItem() const { return m_right; }
     void setRightBarButtonItem(std::shared_ptr<BarButtonItem> item);
 
-    // The back button's title when this screen is covered by the next one; empty = the title.
-    QString backTitle() const { return m_backTitle; }
-    void setBackTitle(const QString& title);
-
-    // The back button is hidden while this screen is on top.
-    bool hidesBackButton() const { return m_hidesBack; }
-    void setHidesBackButton(bool hides);
-
 signals:
     void changed();
 
 private:
     QString m_title;
-    QString m_backTitle;
-    bool m_hidesBack = false;
     std::shared_ptr<BarButtonItem> m_left;
     std::shared_ptr<BarButtonItem> m_right;
 };

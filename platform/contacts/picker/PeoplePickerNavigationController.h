@@ -50,8 +50,6 @@ public:
     Array displayedProperties() const;
     std::vector<ABPropertyID> shownProperties() const;
 
-    std::shared_ptr<AddressBook> addressBook() const { return m_book; }
-
     // The people in the order listed, and the name each is listed by (PickerChoices.h).
     const std::vector<ABRecordRef>& listedPeople() const override { return m_listed; }
     bool takesTaps() const override;

@@ -24,9 +24,6 @@ QWidget* screenShown();
 // widgets bear the name, the one whose parent is shown wins, so a hidden control on the screen
 // shown is found and a control of a covered screen is not. Null when there is none.
 QWidget* findControl(const QString& name);
-template <class T> T* findControlAs(const QString& name) {
-    return qobject_cast<T*>(findControl(name));
-}
 
 // The widget on screen that stands for a bar button of the navigation bar shown: by the name
 // its owner gave it (the field or global that holds it, `left` / `right`), by its place

@@ -36,7 +36,6 @@ public:
 
     bool isFinished() const { return m_finished; }
     int exitStatus() const { return m_status; }
-    int stepsPlayed() const { return m_next; }
 
     // Prints to standard output, flushed, one line.
     static void printToStandardOutput(const QString& line);

@@ -41,15 +41,6 @@ const Verb* findVerb(const QString& name) {
     return it == r.verbs.end() ? nullptr : &it->second;
 }
 
-std::vector<Verb> registeredVerbs() {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    std::vector<Verb> all;
-    for (const auto& [name, verb] : r.verbs)
-        all.push_back(verb);
-    return all;
-}
-
 void registerBusyTest(const QString& name, BusyTest busy) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);

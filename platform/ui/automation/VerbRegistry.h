@@ -83,8 +83,6 @@ struct Verb {
 void registerVerb(const QString& name, const QString& usage, VerbHandler handler);
 // The verb by name, or null.
 const Verb* findVerb(const QString& name);
-// Every registered verb, sorted by name.
-std::vector<Verb> registeredVerbs();
 
 // Settling: besides Qt's own events, an area with work in flight (animations, transitions)
 // registers a test that says whether it is still busy; the runner waits until none is.

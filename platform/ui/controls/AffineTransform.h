@@ -6,7 +6,6 @@ namespace plat {
 struct AffineTransform {
     double tx = 0;
     double ty = 0;
-    bool isIdentity() const { return tx == 0 && ty == 0; }
     friend bool operator==(const AffineTransform&, const AffineTransform&) = default;
 };
 

@@ -57,19 +57,6 @@ QString Button::currentTitle() const {
     return titleForState(state());
 }
 
-void Button::setTitleColor(const QColor& color, ControlState state) {
-    m_titleColors[state] = color;
-    update();
-}
-
-QColor Button::titleColorForState(ControlState state) const {
-    if (auto it = m_titleColors.find(state); it != m_titleColors.end())
-        return it->second;
-    if (auto it = m_titleColors.find(UIControlStateNormal); it != m_titleColors.end())
-        return it->second;
-    return m_type == UIButtonTypeCustom ? QColor(Qt::white) : kTitleBlue;
-}
-
 void Button::setImage(const Image& image, ControlState state) {
     m_images[state] = image;
     updateGeometry();
@@ -155,7 +142,7 @@ void Button::paintEvent(QPaintEvent*) {
         if (m_type == UIButtonTypeRoundedRect)
             f.setBold(true);
         painter.setFont(f);
-        QColor color = titleColorForState(state());
+        QColor color = m_type == UIButtonTypeCustom ? QColor(Qt::white) : kTitleBlue;
         if (m_type == UIButtonTypeRoundedRect && highlighted)
             color = Qt::white;
         if (!isEnabled())

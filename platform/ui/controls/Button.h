@@ -40,8 +40,6 @@ public:
     void setTitle(const QString& title, ControlState state = UIControlStateNormal);
     QString titleForState(ControlState state) const;
     QString currentTitle() const;
-    void setTitleColor(const QColor& color, ControlState state = UIControlStateNormal);
-    QColor titleColorForState(ControlState state) const;
     void setImage(const Image& image, ControlState state = UIControlStateNormal);
     Image imageForState(ControlState state) const;
     Image currentImage() const;
@@ -65,7 +63,6 @@ private:
 
     ButtonType m_type = UIButtonTypeRoundedRect;
     std::map<ControlState, QString> m_titles;
-    std::map<ControlState, QColor> m_titleColors;
     std::map<ControlState, Image> m_images;
     QString m_imageName;
 };

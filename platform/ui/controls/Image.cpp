@@ -63,11 +63,4 @@ QImage Image::readFile(const QString& path) {
     return reader.read();
 }
 
-Image Image::imageWithContentsOfFile(const QString& path) {
-    QImage image = readFile(path);
-    if (image.isNull())
-        logError(QStringLiteral("no readable image at %1").arg(path));
-    return Image(image);
-}
-
 } // namespace plat

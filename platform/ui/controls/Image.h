@@ -16,7 +16,6 @@ public:
     // resources (the resources folder, then its images/ folder), read once and kept. A null
     // image, with an error in the log, when there is none.
     static Image imageNamed(const QString& name);
-    static Image imageWithContentsOfFile(const QString& path);
     // The image in the file at path, of the type its suffix names (any when it has none); null
     // when it cannot be read.
     static QImage readFile(const QString& path);

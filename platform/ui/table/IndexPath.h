@@ -6,7 +6,6 @@ namespace plat {
 struct IndexPath {
     int section = 0;
     int row = 0;
-    static IndexPath indexPathForRow(int row, int section) { return IndexPath{section, row}; }
     friend bool operator==(const IndexPath&, const IndexPath&) = default;
 };
 

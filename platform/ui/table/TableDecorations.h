@@ -23,7 +23,6 @@ public:
     static constexpr int size = 30;
     // Turned while the row's Delete button shows.
     void setOpen(bool open);
-    bool isOpen() const { return m_open; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

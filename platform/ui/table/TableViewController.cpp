@@ -51,7 +51,7 @@ void TableViewController::loadView() {
 void TableViewController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
     TableView* table = m_tableView.data();
-    if (!m_clearsSelection || !table)
+    if (!table)
         return;
     if (const auto selected = table->indexPathForSelectedRow())
         table->deselectRowAtIndexPath(*selected, animated);

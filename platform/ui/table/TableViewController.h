@@ -25,8 +25,6 @@ public:
     // no table (an error in the log).
     TableView* tableView();
 
-    bool clearsSelectionOnViewWillAppear() const { return m_clearsSelection; }
-    void setClearsSelectionOnViewWillAppear(bool clears) { m_clearsSelection = clears; }
 
     void loadView() override;
     void viewWillAppear(bool animated) override;
@@ -36,7 +34,6 @@ public:
 
 private:
     QPointer<TableView> m_tableView;
-    bool m_clearsSelection = true;
 };
 
 } // namespace plat
