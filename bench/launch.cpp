@@ -8,15 +8,17 @@
 // Method, the same for every program: the frame probe (bench/probe) is preloaded into each; the
 // launch time runs from just before posix_spawn to the probe's first frame (the first paint
 // event, once the event loop has turned after it), both read from CLOCK_MONOTONIC; the probe
-// then reads its CPU time, VmHWM and VmRSS and ends the process. Every run gets its
-// own fresh container and runtime folder. Runs alternate between the programs, after one
-// unmeasured warm-up run of each; the figures and the ratios are of medians.
+// then reads its CPU time, VmHWM and VmRSS and ends the process. Each program has its own
+// container and runtime folder, which its first, unmeasured run makes: the measured launches
+// find them as every launch but the very first does. Runs alternate between the programs; the
+// figures and the ratios are of medians.
 //
 //     bench_launch [RUNS]          (default 40 runs of each)
 
 #include "bench/support/Process.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,13 +33,24 @@ struct Sample {
     double fileKb = 0; // of VmRSS: mapped files, its libraries mostly
 };
 
-bool runOnce(const std::string& program, bool isApplication, Sample& sample) {
-    bench::ScratchDir scratch("velloro-bench-launch");
-    const std::string container = scratch.file("container");
-    const std::string runtime = scratch.file("runtime");
-    std::filesystem::create_directory(runtime);
-    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+// Where a program runs: its container (made by its first, unmeasured run, and kept, as every
+// launch but the very first finds it) and its runtime folder.
+struct Place {
+    bench::ScratchDir scratch{"velloro-bench-launch"};
+    std::string container = scratch.file("container");
+    std::string runtime = scratch.file("runtime");
+    Place() {
+        std::filesystem::create_directory(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    }
+};
+
+bool runOnce(const std::string& program, bool isApplication, const Place& place, Sample& sample) {
+    const bench::ScratchDir& scratch = place.scratch;
+    const std::string& container = place.container;
+    const std::string& runtime = place.runtime;
     const std::string out = scratch.file("probe.out");
+    std::filesystem::remove(out);
 
     std::vector<std::string> arguments;
     if (isApplication)
@@ -83,6 +96,7 @@ struct Program {
     std::string path;
     bool isApplication;
     Figures figures;
+    std::unique_ptr<Place> place = std::make_unique<Place>();
 };
 
 double minOf(const std::vector<double>& v) {
@@ -102,12 +116,11 @@ void printRatio(const char* what, double ours, double floor, double goal) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
-    std::vector<Program> programs = {
-        {"velloro-sms", VELLORO_APPLICATION, true, {}},
-        {"label and button", VELLORO_LABEL_BUTTON_WINDOW, false, {}},
-        {"label and button, loaded", VELLORO_LABEL_BUTTON_LOADED, false, {}},
-        {"bare window", VELLORO_BARE_WINDOW, false, {}},
-    };
+    std::vector<Program> programs;
+    programs.push_back({"velloro-sms", VELLORO_APPLICATION, true, {}});
+    programs.push_back({"label and button", VELLORO_LABEL_BUTTON_WINDOW, false, {}});
+    programs.push_back({"label and button, loaded", VELLORO_LABEL_BUTTON_LOADED, false, {}});
+    programs.push_back({"bare window", VELLORO_BARE_WINDOW, false, {}});
     Program& app = programs[0];
     Program& floor = programs[1];
     Program& loaded = programs[2];
@@ -115,7 +128,7 @@ int main(int argc, char** argv) {
 
     Sample ignored;
     for (const Program& p : programs)
-        if (!runOnce(p.path, p.isApplication, ignored))
+        if (!runOnce(p.path, p.isApplication, *p.place, ignored))
             return 1;
     // Each round runs every program once; the order turns from round to round, so that none
     // always runs right after the same other.
@@ -123,7 +136,7 @@ int main(int argc, char** argv) {
         for (std::size_t k = 0; k < programs.size(); ++k) {
             Program& p = programs[(k + std::size_t(i)) % programs.size()];
             Sample s;
-            if (!runOnce(p.path, p.isApplication, s))
+            if (!runOnce(p.path, p.isApplication, *p.place, s))
                 return 1;
             p.figures.add(s);
         }

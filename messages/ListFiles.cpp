@@ -173,13 +173,15 @@ int ListFiles::removeStaleTemporaries() {
     const QString folder = plat::documentDirectoryPath();
     int removed = 0;
     // The names the atomic rewrite gives them: a dot, the list's name, a dot, six characters.
+    // Matched here, not by a name filter, which QDir turns into a regular expression (pcre2,
+    // half a megabyte) at every launch.
+    const QStringList names =
+        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QString& list : {kPendingListFileName, kSentHistoryFileName}) {
         const QString prefix = u'.' + list + u'.';
-        const QStringList names =
-            QDir(folder).entryList({prefix + QStringLiteral("??????")},
-                                   QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
         for (const QString& name : names)
-            if (QFile::remove(folder + u'/' + name)) {
+            if (name.size() == prefix.size() + 6 && name.startsWith(prefix) &&
+                QFile::remove(folder + u'/' + name)) {
                 plat::logLine(QStringLiteral("a rewrite of %1 cut short left %2; it is removed")
                                   .arg(list, name));
                 ++removed;

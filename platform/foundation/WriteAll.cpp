@@ -1,6 +1,7 @@
 #include "platform/foundation/WriteAll.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace plat {
@@ -36,6 +37,20 @@ bool writeAllAt(int fd, const QByteArray& bytes, qint64 offset) {
     return writeEvery(bytes, [fd, offset](const char* p, std::size_t n, qsizetype done) {
         return ::pwrite(fd, p, n, static_cast<off_t>(offset + done));
     });
+}
+
+bool replaceContents(int fd, const QByteArray& bytes) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return false;
+    if (st.st_size == bytes.size()) {
+        QByteArray held(bytes.size(), Qt::Uninitialized);
+        if (::pread(fd, held.data(), std::size_t(held.size()), 0) == ssize_t(held.size()) &&
+            held == bytes)
+            return true;
+    }
+    return writeAllAt(fd, bytes, 0) &&
+           (st.st_size <= bytes.size() || ::ftruncate(fd, off_t(bytes.size())) == 0);
 }
 
 } // namespace plat

@@ -44,8 +44,7 @@ ContainerLock::Result ContainerLock::tryLock(QString* error) {
         ::close(fd);
     }
     ::fchmod(m_fd, S_IRUSR | S_IWUSR);
-    if (::ftruncate(m_fd, 0) == 0)
-        writeAll(m_fd, QByteArray::number(qint64(::getpid())) + '\n');
+    replaceContents(m_fd, QByteArray::number(qint64(::getpid())) + '\n');
     return Result::Taken;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/WriteAll.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -153,8 +154,7 @@ int lockFolder(const QString& folder, const QString& server, QString* holder, QS
         return -1;
     }
     const QByteArray name = QFile::encodeName(server);
-    if (::ftruncate(fd, 0) != 0 ||
-        ::pwrite(fd, name.constData(), std::size_t(name.size()), 0) != ssize_t(name.size()))
+    if (!replaceContents(fd, name))
         logError(QStringLiteral("cannot name this instance in the lock of %1").arg(folder));
     return fd;
 }
