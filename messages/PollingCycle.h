@@ -7,12 +7,12 @@
 namespace messages {
 
 // One cycle of the delegate's polling loop over the two list files: the sender's pass with the
-// loop's own texts. After each record's move is written it logs "jfiewjoijfwfoji", each record
-// sent is announced as "A SMS is sent by Velloro SMS.", and the last line is
-// "had comit tobe= %@, his = %@, oper = %@". The due test, the send step, the rule that a
-// record is sent only once its move is on disk, and the hold of ListFiles::lock() from the first
-// load to the last rewrite are the pass's own, so a cycle on a worker thread and any other
-// writer of the list files never lose each other's change.
+// loop's own texts. After each record is appended to the history it logs "jfiewjoijfwfoji",
+// each record sent is announced as "A SMS is sent by Velloro SMS.", and the last line is
+// "had comit tobe= %@, his = %@, oper = %@". The due test, the send step, the journal that makes
+// each send go once, and the hold of ListFiles::lock() from the first load to the last rewrite
+// are the pass's own, so a cycle on a worker thread and any other writer of the list files never
+// lose each other's change.
 class PollingCycle {
 public:
     static PassResult run(const QString& pendingPath, const QString& historyPath);
