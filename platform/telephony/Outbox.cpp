@@ -198,23 +198,35 @@ std::vector<OutboxEntry> Outbox::read() {
     return entries;
 }
 
-std::optional<bool> Outbox::holds(const QString& id) {
+QByteArray Outbox::fileState() {
+    const QByteArray name = QFile::encodeName(path());
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return name;
+    return name + ' ' + QByteArray::number(qulonglong(st.st_dev)) + ' ' +
+           QByteArray::number(qulonglong(st.st_ino)) + ' ' +
+           QByteArray::number(qint64(st.st_size)) + ' ' +
+           QByteArray::number(qint64(st.st_ctim.tv_sec)) + '.' +
+           QByteArray::number(qint64(st.st_ctim.tv_nsec));
+}
+
+std::optional<Outbox::Ids> Outbox::ids() {
+    Ids found;
+    found.file = fileState();
     QFile file(path());
     if (!file.exists())
-        return false;
+        return found;
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray needle = "\"id\":" + jsonString(id);
     while (!file.atEnd()) {
         const QByteArray line = file.readLine();
         // Only a whole line counts: one cut short was never a send.
-        if (!line.endsWith('\n') || !line.contains(needle))
+        if (!line.endsWith('\n') || !line.contains("\"id\""))
             continue;
-        const std::optional<OutboxEntry> entry = entryOf(line);
-        if (entry && entry->id == id)
-            return true;
+        if (const std::optional<OutboxEntry> entry = entryOf(line); entry && !entry->id.isNull())
+            found.ids.insert(entry->id);
     }
-    return false;
+    return found;
 }
 
 } // namespace plat

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -36,8 +37,16 @@ public:
     // The sends, oldest first; lines that are not a send are skipped with an error in the log.
     static std::vector<OutboxEntry> read();
 
-    // Whether a send under id stands in the outbox; none when the outbox cannot be read.
-    static std::optional<bool> holds(const QString& id);
+    // The identifiers of the sends that stand in the outbox, on whole lines, and which file that
+    // was, as it was (path, device, inode, size, change time); none when the outbox cannot be
+    // read.
+    struct Ids {
+        QSet<QString> ids;
+        QByteArray file;
+    };
+    // What tells one state of the outbox file from another, as Ids::file holds it.
+    static QByteArray fileState();
+    static std::optional<Ids> ids();
 };
 
 } // namespace plat

@@ -23,10 +23,12 @@ SendResult OutboxTransport::send(const QString& id, const QString& address, cons
 }
 
 SendState OutboxTransport::stateOf(const QString& id, const QString&) {
-    const std::optional<bool> held = Outbox::holds(id);
-    if (!held)
+    // Read again whenever the file is another or has changed since.
+    if (!m_read || Outbox::fileState() != m_read->file)
+        m_read = Outbox::ids();
+    if (!m_read)
         return SendState::Unknown;
-    return *held ? SendState::Gone : SendState::NotGone;
+    return m_read->ids.contains(id) ? SendState::Gone : SendState::NotGone;
 }
 
 } // namespace plat

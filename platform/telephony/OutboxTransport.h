@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/telephony/MessageTransport.h"
+#include "platform/telephony/Outbox.h"
+
+#include <optional>
 
 namespace plat {
 
@@ -13,6 +16,11 @@ public:
     SendResult send(const QString& id, const QString& address, const QString& text,
                     const std::function<void(const QString& reference)>& handedOver) override;
     SendState stateOf(const QString& id, const QString& reference) override;
+
+private:
+    // The outbox's identifiers as last read, so that settling a pass of a thousand sends reads
+    // the file once, not once a send.
+    std::optional<Outbox::Ids> m_read;
 };
 
 } // namespace plat
