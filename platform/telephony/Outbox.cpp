@@ -198,6 +198,13 @@ std::vector<OutboxEntry> Outbox::read() {
     return entries;
 }
 
+std::optional<bool> Outbox::holds(const QString& id) {
+    const std::optional<Ids> found = ids();
+    if (!found)
+        return std::nullopt;
+    return found->ids.contains(id);
+}
+
 QByteArray Outbox::fileState() {
     const QByteArray name = QFile::encodeName(path());
     struct stat st {};

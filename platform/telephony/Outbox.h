@@ -37,6 +37,10 @@ public:
     // The sends, oldest first; lines that are not a send are skipped with an error in the log.
     static std::vector<OutboxEntry> read();
 
+    // Whether a send under id stands in the outbox, on a whole line; none when the outbox cannot
+    // be read.
+    static std::optional<bool> holds(const QString& id);
+
     // The identifiers of the sends that stand in the outbox, on whole lines, and which file that
     // was, as it was (path, device, inode, size, change time); none when the outbox cannot be
     // read.
