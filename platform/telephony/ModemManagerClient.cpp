@@ -68,6 +68,12 @@ QString stateProblem(const QString& path, int state, uint failedReasonCode) {
     }
 }
 
+// The call's time ran out, or ModemManager ended before it answered.
+bool noAnswer(const QString& errorName) {
+    return errorName == u"org.freedesktop.DBus.Error.NoReply" ||
+           errorName == u"org.freedesktop.DBus.Error.Timeout";
+}
+
 } // namespace
 
 ModemManagerClient::ModemManagerClient(QDBusConnection bus, Limits limits)
@@ -89,8 +95,7 @@ QString ModemManagerClient::problemOf(const QDBusMessage& error, int timeoutMs) 
     if (name == u"org.freedesktop.DBus.Error.NoReply" &&
         error.errorMessage().contains(QStringLiteral("disconnected")))
         return QStringLiteral("ModemManager went away without answering");
-    if (name == u"org.freedesktop.DBus.Error.NoReply" ||
-        name == u"org.freedesktop.DBus.Error.Timeout")
+    if (noAnswer(name))
         return QStringLiteral("no answer from ModemManager within %1 s").arg(timeoutMs / 1000.0);
     return QStringLiteral("ModemManager answered %1: %2").arg(name, error.errorMessage());
 }
@@ -156,10 +161,8 @@ ModemManagerClient::Answer ModemManagerClient::sendMessage(const QString& messag
         m_limits.sendMs);
     if (reply.type() == QDBusMessage::ReplyMessage)
         return {};
-    const QString name = reply.errorName();
-    const bool noAnswer = name == u"org.freedesktop.DBus.Error.NoReply" ||
-                          name == u"org.freedesktop.DBus.Error.Timeout";
-    return {noAnswer ? Outcome::NoAnswer : Outcome::Refused, problemOf(reply, m_limits.sendMs)};
+    return {noAnswer(reply.errorName()) ? Outcome::NoAnswer : Outcome::Refused,
+            problemOf(reply, m_limits.sendMs)};
 }
 
 std::optional<uint> ModemManagerClient::messageState(const QString& message) const {
