@@ -163,8 +163,7 @@ void addSMSVc::saveSms() {
     {
         std::lock_guard guard(messages::ListFiles::lock());
         const QString path = dataFilePath();
-        messages::LoadOutcome outcome = messages::LoadOutcome::NoFile;
-        std::optional<plat::Array> list = messages::ListFiles::loadChangeable(path, &outcome);
+        std::optional<plat::Array> list = messages::ListFiles::loadChangeable(path);
         if (!list) {
             plat::logError(
                 QStringLiteral("editor: %1 cannot be read as a list; the message is not saved")

@@ -67,15 +67,12 @@ def closure(edges, start):
     return seen
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--source", default=os.path.join(os.path.dirname(__file__), ".."))
-    args = parser.parse_args()
-    source = os.path.abspath(args.source)
-    nodes, edges = configure_graph(source)
-
+def check(layers, nodes, edges, folder_includes, out=print):
+    """The problems of a graph (nodes, edges: target -> targets it links) against layers, and
+    of the folders' includes (folder -> folders it includes) against what their targets link;
+    prints the graph layer by layer through out."""
     rank, folder_of = {}, {}
-    for index, (_, targets) in enumerate(LAYERS):
+    for index, (_, targets) in enumerate(layers):
         for target, folder in targets:
             rank[target] = index
             if folder:
@@ -84,11 +81,11 @@ def main():
     problems = [f"{t}: no layer names it (add it to LAYERS in {os.path.basename(__file__)})"
                 for t in sorted(ours - set(rank))]
 
-    for index, (name, targets) in enumerate(LAYERS):
-        print(f"{index:2} {name}")
+    for index, (name, targets) in enumerate(layers):
+        out(f"{index:2} {name}")
         for target, _ in targets:
             below = sorted(t for t in edges.get(target, ()) if t in ours)
-            print(f"     {target} -> {', '.join(below) or '(nothing of ours)'}")
+            out(f"     {target} -> {', '.join(below) or '(nothing of ours)'}")
             for t in below:
                 if t in rank and rank[t] >= rank[target]:
                     way = "up" if rank[t] > rank[target] else "sideways"
@@ -98,15 +95,24 @@ def main():
         problems.append(f"a cycle of libraries: {' <-> '.join(component)}")
 
     # What a folder's files include must come from the libraries its own one links.
-    folders = include_graph.folder_edges(include_graph.read_includes(source))
-    for folder, used in sorted(folders.items()):
+    for folder, used in sorted(folder_includes.items()):
         targets = folder_of.get(folder, [])
         linked = set().union(*(closure(edges, t) for t in targets))
         for other in sorted(used):
             if targets and not set(folder_of.get(other, [])) <= linked:
                 problems.append(f"{folder} includes headers of {other}, but "
                                 f"{' or '.join(targets)} does not link {folder_of[other][0]}")
+    return problems
 
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--source", default=os.path.join(os.path.dirname(__file__), ".."))
+    args = parser.parse_args()
+    source = os.path.abspath(args.source)
+    nodes, edges = configure_graph(source)
+    folders = include_graph.folder_edges(include_graph.read_includes(source))
+    problems = check(LAYERS, nodes, edges, folders)
     for p in problems:
         print("target graph: " + p)
     if not problems:
