@@ -26,6 +26,9 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
 }
 
 QString whyMountsAreUnavailable() {
+    // The tests' other road, where mounts cannot be made, can be taken on purpose.
+    if (qEnvironmentVariableIsSet("VELLORO_TEST_NO_MOUNTS"))
+        return QStringLiteral("mounts are turned off (VELLORO_TEST_NO_MOUNTS)");
     if (::geteuid() != 0)
         return QStringLiteral("mounting a small or read-only file system needs root");
     static const QString probe = [] {

@@ -14,6 +14,8 @@
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace faults_test;
 
@@ -60,6 +62,7 @@ int wholeLines() {
 // A fault in place until lifted.
 struct Fault {
     std::function<void()> lift;
+    QString reason; // what the log names, when it is not the case's
 };
 
 // The process may write no byte past this size, and is told so by a failed write, not a
@@ -89,10 +92,17 @@ struct Case {
 };
 
 // A full disk under the outbox, which was filled to `size` bytes: a line that fits in its last
-// block still goes; one that needs a block more is cut short or refused.
+// block still goes; one that needs a block more is cut short or refused. Where no file system can
+// be mounted, the same limit is set by the largest file the process may write.
 Case fullDisk(const char* name, long long outboxSize) {
-    return Case{name, "No space left on device", true, [outboxSize](const QString&, QString* why) {
+    return Case{name, "No space left on device", false, [outboxSize](const QString&, QString* why) {
                     QDir().mkpath(telephony());
+                    if (!whyMountsAreUnavailable().isEmpty()) {
+                        fillOutbox(outboxSize);
+                        const long long block = (outboxSize + kPage - 1) / kPage * kPage;
+                        auto limit = std::make_shared<FileSizeLimit>(rlim_t(block));
+                        return Fault{[limit]() mutable { limit.reset(); }, "File too large"};
+                    }
                     auto disk = std::shared_ptr<Mount>(Mount::tmpfs(telephony(), 16 * kPage, why));
                     if (!disk)
                         return Fault{};
@@ -102,7 +112,7 @@ Case fullDisk(const char* name, long long outboxSize) {
                         *why = "the outbox's disk could not be filled";
                         return Fault{};
                     }
-                    return Fault{[disk, filler] { filler->release(); }};
+                    return Fault{[disk, filler] { filler->release(); }, QString()};
                 }};
 }
 
@@ -111,12 +121,13 @@ const std::vector<Case>& cases() {
         {"OutboxIsAFolder", "Is a directory", false,
          [](const QString&, QString*) {
              QDir().mkpath(plat::MessageCenter::outboxPath());
-             return Fault{[] { QDir(plat::MessageCenter::outboxPath()).removeRecursively(); }};
+             return Fault{[] { QDir(plat::MessageCenter::outboxPath()).removeRecursively(); },
+                          QString()};
          }},
         {"TelephonyIsAFile", "Not a directory", false,
          [](const QString&, QString*) {
              writeBytes(telephony(), "not a folder");
-             return Fault{[] { QFile::remove(telephony()); }};
+             return Fault{[] { QFile::remove(telephony()); }, QString()};
          }},
         {"OutboxIsALinkOutOfTheContainer", "Too many levels of symbolic links", false,
          [](const QString& container, QString*) {
@@ -124,17 +135,23 @@ const std::vector<Case>& cases() {
              const QString outside = container + "-outside.jsonl";
              QFile::link(outside, plat::MessageCenter::outboxPath());
              return Fault{[outside] {
-                 EXPECT_FALSE(QFile::exists(outside)) << "a line was written outside";
-                 QFile::remove(plat::MessageCenter::outboxPath());
-             }};
+                              EXPECT_FALSE(QFile::exists(outside)) << "a line was written outside";
+                              QFile::remove(plat::MessageCenter::outboxPath());
+                          },
+                          QString()};
          }},
         {"TelephonyReadOnly", "Read-only file system", true,
          [](const QString&, QString* why) {
              fillOutbox(1000);
+             if (!whyMountsAreUnavailable().isEmpty()) { // not root: the folder's mode does it
+                 ::chmod(QFile::encodeName(telephony()).constData(), 0500);
+                 return Fault{[] { ::chmod(QFile::encodeName(telephony()).constData(), 0700); },
+                              "Permission denied"};
+             }
              auto mount = std::shared_ptr<Mount>(Mount::readOnly(telephony(), why));
              if (!mount)
                  return Fault{};
-             return Fault{[mount]() mutable { mount.reset(); }};
+             return Fault{[mount]() mutable { mount.reset(); }, QString()};
          }},
         fullDisk("FullOnABlockBoundary", 2 * kPage),
         fullDisk("FullWithOneByteLeft", 2 * kPage - 1),
@@ -144,7 +161,7 @@ const std::vector<Case>& cases() {
              // The outbox larger than every other file, so that only its line meets the limit.
              fillOutbox(64 * 1024);
              auto limit = std::make_shared<FileSizeLimit>(64 * 1024 + 25);
-             return Fault{[limit]() mutable { limit.reset(); }};
+             return Fault{[limit]() mutable { limit.reset(); }, QString()};
          }},
     };
     return table;
@@ -154,7 +171,8 @@ class TelephonyFaultTest : public FaultsTest, public ::testing::WithParamInterfa
 
 TEST_P(TelephonyFaultTest, NothingIsAnnouncedTheRecordStaysAndGoesOnceTheFaultIsGone) {
     const Case& c = cases()[GetParam()];
-    if (c.needsMounts && !whyMountsAreUnavailable().isEmpty())
+    // Root writes a folder whatever its mode: without a read-only mount there is no such fault.
+    if (c.needsMounts && !whyMountsAreUnavailable().isEmpty() && ::geteuid() == 0)
         GTEST_SKIP() << whyMountsAreUnavailable().toStdString();
     const plat::Value old = recordDue(86400, "000", "sent yesterday");
     const plat::Value a = recordDue(120, "111", "text A");
@@ -176,7 +194,8 @@ TEST_P(TelephonyFaultTest, NothingIsAnnouncedTheRecordStaysAndGoesOnceTheFaultIs
         int named = 0;
         for (const QString& line : log.lines())
             named += line.startsWith("error: the message to ") && line.contains("is not sent") &&
-                     line.contains(c.reason) && line.contains("stays pending");
+                     line.contains(fault.reason.isEmpty() ? QString(c.reason) : fault.reason) &&
+                     line.contains("stays pending");
         EXPECT_EQ(named, 2) << "each message kept back, with the reason, in the log:\n"
                             << log.lines().join("\n").toStdString();
     }
