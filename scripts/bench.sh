@@ -31,6 +31,7 @@ run "CPU in the background" "$bench/bench_background_cpu" 20
 run "list files: load and rewrite beside libplist" "$bench/bench_list_files"
 run "one sender pass" "$bench/bench_sender_pass"
 run "passes with 10, 100 and 1,000 due" "$bench/bench_due_passes"
+run "people picker over 100,000 people" "$bench/bench_people_picker" 100000
 sleep 1 # the last tee's grep finishes writing
 echo "== ratios and figures beside their goals"
 cat "$summary"

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace plat::vcard {
@@ -38,5 +39,8 @@ struct ContentLine {
 // (with a byte-order mark) is taken as UTF-8 from then on. Blank lines are skipped; a line with
 // no colon or no name is reported in errors ("line N: ...") and skipped.
 std::vector<ContentLine> splitContentLines(const QByteArray& bytes, QStringList& errors);
+// The same lines, each handed to take as it is read (nothing is kept of the whole file).
+void forEachContentLine(const QByteArray& bytes, QStringList& errors,
+                        const std::function<void(ContentLine&&)>& take);
 
 } // namespace plat::vcard

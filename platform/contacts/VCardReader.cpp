@@ -66,6 +66,10 @@ QString mailLabel(const std::set<QByteArray>& types) {
 QStringList components(const QString& text) {
     QStringList out;
     for (const QString& part : vcard::splitValue(text, u';')) {
+        if (!part.contains(u',') && !part.contains(u'\\')) {
+            out << part.trimmed(); // one word, nothing escaped: the usual part
+            continue;
+        }
         QStringList words;
         for (const QString& word : vcard::splitValue(part, u',')) {
             const QString w = vcard::unescape(word).trimmed();
@@ -201,19 +205,19 @@ VCardReader::Result VCardReader::read(const QByteArray& bytes) {
         card.reset();
     };
 
-    for (const ContentLine& line : vcard::splitContentLines(bytes, result.errors)) {
+    vcard::forEachContentLine(bytes, result.errors, [&](ContentLine&& line) {
         if (agentDepth > 0) {
             if (isBegin(line))
                 ++agentDepth;
             else if (isEnd(line))
                 --agentDepth;
-            continue;
+            return;
         }
         if (isBegin(line)) {
             if (card && lastWasEmptyAgent) {
                 agentDepth = 1;
                 lastWasEmptyAgent = false;
-                continue;
+                return;
             }
             if (card) {
                 result.errors << QStringLiteral("line %1: the card begun on line %2 has no END")
@@ -222,21 +226,21 @@ VCardReader::Result VCardReader::read(const QByteArray& bytes) {
                 close(card->beginLine());
             }
             card.emplace(line.line);
-            continue;
+            return;
         }
         if (!card) {
             result.errors << QStringLiteral("line %1: %2 outside a card, skipped")
                                  .arg(line.line)
                                  .arg(QString::fromLatin1(line.name));
-            continue;
+            return;
         }
         if (isEnd(line)) {
             close(card->beginLine());
-            continue;
+            return;
         }
         lastWasEmptyAgent = line.name == "AGENT" && line.value.trimmed().isEmpty();
         card->take(line, result.errors);
-    }
+    });
     if (card) {
         result.errors
             << QStringLiteral("the card begun on line %1 has no END").arg(card->beginLine());

@@ -4,6 +4,7 @@
 
 #include <unicode/ucnv.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace plat::vcard {
@@ -65,6 +66,8 @@ QString decodeWith(const char* charset, const QByteArray& bytes, bool* ok) {
 }
 
 QString decodeUtf8OrLegacy(const QByteArray& bytes) {
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
+        return QString::fromLatin1(bytes); // ASCII reads the same in every one of them
     QStringDecoder utf8(QStringConverter::Utf8);
     QString text = utf8(bytes);
     if (!utf8.hasError())
@@ -100,6 +103,15 @@ QString decodeText(const ContentLine& line, QStringList& errors) {
 
 QStringList splitValue(const QString& text, QChar separator) {
     QStringList parts;
+    if (!text.contains(u'\\')) {
+        // Nothing escaped (most values): a plain split, empty parts kept.
+        qsizetype start = 0;
+        for (qsizetype at = text.indexOf(separator); at >= 0;
+             start = at + 1, at = text.indexOf(separator, start))
+            parts << text.mid(start, at - start);
+        parts << text.mid(start);
+        return parts;
+    }
     QString current;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];

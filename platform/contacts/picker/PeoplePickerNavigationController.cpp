@@ -1,6 +1,7 @@
 #include "platform/contacts/picker/PeoplePickerNavigationController.h"
 
 #include "platform/contacts/picker/PeoplePickerScreens.h"
+#include "platform/contacts/picker/PickerCell.h"
 #include "platform/contacts/picker/PickerRow.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
@@ -9,6 +10,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <numeric>
 
 namespace plat {
 namespace {
@@ -30,15 +32,31 @@ PeoplePickerNavigationController::PeoplePickerNavigationController()
 PeoplePickerNavigationController::PeoplePickerNavigationController(
     std::shared_ptr<AddressBook> book)
     : m_book(book ? std::move(book) : AddressBook::fromData(QByteArray())) {
-    m_listed = m_book->people();
+    const std::vector<ABRecordRef>& people = m_book->people();
     // Names in the order their readers expect; without a locale, as in English, not by code.
+    // Each name is made and keyed once: a book of 100,000 is sorted by comparing keys.
     QCollator collator(QLocale().language() == QLocale::C ? QLocale(QLocale::English) : QLocale());
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(true);
-    std::stable_sort(m_listed.begin(), m_listed.end(),
-                     [&](const ABRecordRef& a, const ABRecordRef& b) {
-                         return collator.compare(listedName(a), listedName(b)) < 0;
-                     });
+    std::vector<QString> names;
+    std::vector<QCollatorSortKey> keys;
+    names.reserve(people.size());
+    keys.reserve(people.size());
+    for (const ABRecordRef& person : people) {
+        names.push_back(listedName(person));
+        keys.push_back(collator.sortKey(names.back()));
+    }
+    std::vector<std::size_t> order(people.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
+        return keys[a].compare(keys[b]) < 0;
+    });
+    m_listed.reserve(people.size());
+    m_names.reserve(people.size());
+    for (std::size_t i : order) {
+        m_listed.push_back(people[i]);
+        m_names.push_back(std::move(names[i]));
+    }
 }
 
 PeoplePickerNavigationController::~PeoplePickerNavigationController() = default;
@@ -85,9 +103,9 @@ bool PeoplePickerNavigationController::takesTaps() const {
 }
 
 ABRecordRef PeoplePickerNavigationController::personListed(const QString& name) const {
-    for (const ABRecordRef& p : m_listed)
-        if (listedName(p) == name)
-            return p;
+    for (std::size_t i = 0; i < m_names.size(); ++i)
+        if (m_names[i] == name)
+            return m_listed[i];
     return nullptr;
 }
 
@@ -173,12 +191,12 @@ bool PeoplePickerNavigationController::selectValue(ABPropertyID property,
     return false;
 }
 
-PickerRow* PeoplePickerNavigationController::rowForPerson(const QString& name) {
+PickerCell* PeoplePickerNavigationController::rowForPerson(const QString& name) {
     view();
-    for (PickerRow* row : m_list->rows())
-        if (row->text() == name)
-            return row;
-    return nullptr;
+    const auto found = std::find(m_names.begin(), m_names.end(), name);
+    if (found == m_names.end())
+        return nullptr;
+    return m_list->showRow(int(found - m_names.begin()));
 }
 
 PickerRow* PeoplePickerNavigationController::rowForValue(const QString& text) {

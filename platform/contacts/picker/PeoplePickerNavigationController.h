@@ -16,6 +16,7 @@ namespace plat {
 
 class PeoplePickerListScreen;
 class PeoplePickerPersonScreen;
+class PickerCell;
 class PickerRow;
 
 // The platform's people picker: a navigation stack of its own, presented modally by the
@@ -53,6 +54,7 @@ public:
     // The people in the order listed, and the name each is listed by (PickerChoices.h).
     const std::vector<ABRecordRef>& listedPeople() const override { return m_listed; }
     bool takesTaps() const override;
+    const QString& listedNameAt(std::size_t index) const override { return m_names.at(index); }
     // The person listed under name (the first such), or null.
     ABRecordRef personListed(const QString& name) const;
     // The person whose values are on screen (null while the list is).
@@ -68,7 +70,8 @@ public:
 
     // The widgets a user taps (automation, tests): rows of the list and of the person's
     // screen, and the Cancel button of the bar shown. Null when not on screen.
-    PickerRow* rowForPerson(const QString& listedName);
+    // The row of the list is scrolled into view first, as the user would scroll to it.
+    PickerCell* rowForPerson(const QString& listedName);
     PickerRow* rowForValue(const QString& text);
     QWidget* cancelButton();
 
@@ -82,6 +85,7 @@ private:
     std::shared_ptr<PeoplePickerListScreen> listScreen() const;
     std::shared_ptr<AddressBook> m_book;
     std::vector<ABRecordRef> m_listed;
+    std::vector<QString> m_names; // of m_listed, in its order
     std::weak_ptr<ABPeoplePickerNavigationControllerDelegate> m_delegate;
     Array m_displayedProperties;
     std::shared_ptr<PeoplePickerListScreen> m_list;

@@ -1,5 +1,6 @@
 #include "platform/contacts/picker/PeoplePickerScreens.h"
 
+#include "platform/contacts/picker/PickerCell.h"
 #include "platform/contacts/picker/PickerRow.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/BarButtonItem.h"
@@ -19,8 +20,7 @@ namespace {
 
 // Taps act after the event that carried them, so a delegate that closes the picker never frees
 // the row being tapped under its own feet. A picker no longer on screen takes no taps.
-void afterTap(std::weak_ptr<PickerChoices> picker,
-              std::function<void(PickerChoices&)> action) {
+void afterTap(std::weak_ptr<PickerChoices> picker, std::function<void(PickerChoices&)> action) {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [picker, action] {
@@ -30,7 +30,7 @@ void afterTap(std::weak_ptr<PickerChoices> picker,
         Qt::QueuedConnection);
 }
 
-// A white, scrolling column of rows under an optional header.
+// A white, scrolling column of rows under a header: a person's values.
 QWidget* makeColumn(QWidget* header, const std::vector<PickerRow*>& rows, const QString& empty) {
     auto* view = new View();
     view->resize(kScreenWidth, applicationFrame().height() - kNavigationBarHeight);
@@ -73,27 +73,28 @@ QWidget* makeColumn(QWidget* header, const std::vector<PickerRow*>& rows, const 
 
 } // namespace
 
-PeoplePickerListScreen::PeoplePickerListScreen(
-    std::weak_ptr<PickerChoices> picker)
+PeoplePickerListScreen::PeoplePickerListScreen(std::weak_ptr<PickerChoices> picker)
     : m_picker(std::move(picker)) {
     setTitle(localized("All Contacts"));
 }
 
 void PeoplePickerListScreen::loadView() {
-    std::vector<PickerRow*> rows;
-    if (auto picker = m_picker.lock()) {
-        for (const ABRecordRef& person : picker->listedPeople()) {
-            auto* row =
-                new PickerRow(QString(), PickerChoices::listedName(person));
-            std::weak_ptr<PickerChoices> weak = picker;
-            QObject::connect(row, &PickerRow::clicked, row, [weak, person] {
-                afterTap(weak,
-                         [person](PickerChoices& p) { p.selectPerson(person); });
-            });
-            rows.push_back(row);
-        }
-    }
-    setView(makeColumn(nullptr, rows, localized("No Contacts")));
+    TableViewController::loadView();
+    TableView* table = tableView();
+    if (!table)
+        return;
+    table->resize(kScreenWidth, applicationFrame().height() - kNavigationBarHeight);
+    table->setRowHeight(kPickerRowHeight);
+    auto picker = m_picker.lock();
+    if (picker && !picker->listedPeople().empty())
+        return;
+    auto* note = new QLabel(localized("No Contacts"), table->viewport());
+    note->setObjectName(QStringLiteral("pickerEmpty"));
+    note->setAlignment(Qt::AlignCenter);
+    note->setGeometry(0, 0, kScreenWidth, 2 * kPickerRowHeight);
+    QPalette grey = note->palette();
+    grey.setColor(QPalette::WindowText, QColor(0x8e, 0x8e, 0x93));
+    note->setPalette(grey);
 }
 
 void PeoplePickerListScreen::viewDidLoad() {
@@ -101,8 +102,49 @@ void PeoplePickerListScreen::viewDidLoad() {
         UIBarButtonSystemItemCancel, this, &PeoplePickerListScreen::cancelTapped));
 }
 
-QList<PickerRow*> PeoplePickerListScreen::rows() {
-    return view()->findChildren<PickerRow*>();
+int PeoplePickerListScreen::numberOfRowsInSection(TableView&, int) {
+    auto picker = m_picker.lock();
+    return picker ? int(picker->listedPeople().size()) : 0;
+}
+
+TableViewCell* PeoplePickerListScreen::cellForRowAtIndexPath(TableView& table,
+                                                             const IndexPath& indexPath) {
+    auto* cell = static_cast<PickerCell*>(
+        table.dequeueReusableCellWithIdentifier(PickerCell::kReuseIdentifier));
+    if (!cell)
+        cell = new PickerCell(); // the table adopts it
+    auto picker = m_picker.lock();
+    const auto row = std::size_t(indexPath.row);
+    cell->setText(picker && row < picker->listedPeople().size() ? picker->listedNameAt(row)
+                                                                : QString());
+    return cell;
+}
+
+void PeoplePickerListScreen::didSelectRowAtIndexPath(TableView&, const IndexPath& indexPath) {
+    auto picker = m_picker.lock();
+    if (!picker || std::size_t(indexPath.row) >= picker->listedPeople().size())
+        return;
+    const ABRecordRef person = picker->listedPeople()[std::size_t(indexPath.row)];
+    afterTap(m_picker, [person](PickerChoices& p) { p.selectPerson(person); });
+}
+
+std::vector<PickerCell*> PeoplePickerListScreen::visibleRows() {
+    std::vector<PickerCell*> rows;
+    TableView* table = tableView();
+    if (!table)
+        return rows;
+    for (const IndexPath& ip : table->indexPathsForVisibleRows())
+        if (auto* cell = static_cast<PickerCell*>(table->cellForRowAtIndexPath(ip)))
+            rows.push_back(cell);
+    return rows;
+}
+
+PickerCell* PeoplePickerListScreen::showRow(int index) {
+    TableView* table = tableView();
+    if (!table || index < 0 || index >= table->totalNumberOfRows())
+        return nullptr;
+    table->scrollToRowAtIndexPath(IndexPath{0, index});
+    return static_cast<PickerCell*>(table->cellForRowAtIndexPath(IndexPath{0, index}));
 }
 
 void PeoplePickerListScreen::cancelTapped() {
@@ -139,9 +181,9 @@ displayedValues(const ABRecordRef& person, const std::vector<ABPropertyID>& prop
     return rows;
 }
 
-PeoplePickerPersonScreen::PeoplePickerPersonScreen(
-    std::weak_ptr<PickerChoices> picker, ABRecordRef person,
-    const std::vector<ABPropertyID>& properties)
+PeoplePickerPersonScreen::PeoplePickerPersonScreen(std::weak_ptr<PickerChoices> picker,
+                                                   ABRecordRef person,
+                                                   const std::vector<ABPropertyID>& properties)
     : m_picker(std::move(picker)), m_person(std::move(person)),
       m_rows(displayedValues(m_person, properties)),
       m_phonesOnly(properties == std::vector<ABPropertyID>{kABPersonPhoneProperty}) {

@@ -3,6 +3,7 @@
 #include "platform/contacts/Person.h"
 #include "platform/contacts/picker/PickerChoices.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/table/TableViewController.h"
 
 #include <QList>
 #include <QString>
@@ -12,10 +13,13 @@
 
 namespace plat {
 
+class PickerCell;
 class PickerRow;
 
-// The people picker's first screen: "All Contacts", one row a person.
-class PeoplePickerListScreen : public ViewController {
+// The people picker's first screen: "All Contacts", one row a person, in a table that makes
+// cells for the rows in view only and reuses them as the list scrolls (a book of 100,000
+// people opens and scrolls at once).
+class PeoplePickerListScreen : public TableViewController {
 public:
     explicit PeoplePickerListScreen(std::weak_ptr<PickerChoices> picker);
     QString className() const override { return QStringLiteral("ABPeoplePickerListScreen"); }
@@ -23,8 +27,16 @@ public:
     void viewDidLoad() override;
     // The picker's list is its own, not the application's: it stays loaded.
     void didReceiveMemoryWarning() override {}
-    QList<PickerRow*> rows();
+    // The rows in view, top to bottom.
+    std::vector<PickerCell*> visibleRows();
+    // Scrolls the person at that place of the list into view, as the user would, and gives
+    // that person's row (null for no such place).
+    PickerCell* showRow(int index);
     void cancelTapped();
+
+    int numberOfRowsInSection(TableView& tableView, int section) override;
+    TableViewCell* cellForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) override;
 
 private:
     std::weak_ptr<PickerChoices> m_picker;
@@ -40,8 +52,8 @@ public:
         QString text;
     };
 
-    PeoplePickerPersonScreen(std::weak_ptr<PickerChoices> picker,
-                             ABRecordRef person, const std::vector<ABPropertyID>& properties);
+    PeoplePickerPersonScreen(std::weak_ptr<PickerChoices> picker, ABRecordRef person,
+                             const std::vector<ABPropertyID>& properties);
     QString className() const override { return QStringLiteral("ABPeoplePickerPersonScreen"); }
     void loadView() override;
     void viewDidLoad() override;

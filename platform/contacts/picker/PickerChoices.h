@@ -12,8 +12,10 @@ namespace plat {
 // (PeoplePickerNavigationController): the people to list, and what the user's taps choose.
 class PickerChoices {
 public:
-    // The people in the order listed.
+    // The people in the order listed, and the name of the one at a place of that list (made
+    // once, when the picker is made).
     virtual const std::vector<ABRecordRef>& listedPeople() const = 0;
+    virtual const QString& listedNameAt(std::size_t index) const = 0;
     // The name a person is listed by: the composite name, else the nickname, else the first
     // mail address or phone number, else "No Name".
     static QString listedName(const ABRecordRef& person);

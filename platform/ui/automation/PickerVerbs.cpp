@@ -2,6 +2,7 @@
 
 #include "platform/contacts/picker/PeoplePickerNavigationController.h"
 #include "platform/contacts/picker/PeoplePickerScreens.h"
+#include "platform/contacts/picker/PickerCell.h"
 #include "platform/contacts/picker/PickerRow.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Transition.h"
@@ -16,7 +17,8 @@ namespace {
 using namespace plat;
 using namespace plat::automation;
 
-// Brings the row into the scrolled part of its list, as the user would scroll to it.
+// Brings a value's row into the scrolled part of the person's screen, as the user would scroll
+// to it.
 void scrollTo(QWidget* row) {
     for (QWidget* w = row->parentWidget(); w; w = w->parentWidget())
         if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
@@ -35,17 +37,22 @@ StepResult pickContact(const Step& step) {
         picker->popToRootViewControllerAnimated(false);
         finishTransitions();
     }
-    PickerRow* row = picker->rowForPerson(name);
+    // Scrolled into view by the picker, as the user would scroll to it.
+    PickerCell* row = picker->rowForPerson(name);
     if (!row) {
+        // The first names of the list, enough to see what it holds.
+        constexpr std::size_t kNamed = 10;
+        const std::size_t count = picker->listedPeople().size();
         QStringList listed;
-        for (const auto& p : picker->listedPeople())
-            listed << quoted(PeoplePickerNavigationController::listedName(p));
+        for (std::size_t i = 0; i < std::min(count, kNamed); ++i)
+            listed << quoted(picker->listedNameAt(i));
+        if (count > kNamed)
+            listed << QStringLiteral("and %1 more").arg(count - kNamed);
         return StepResult::fail(QStringLiteral("the people picker lists no %1 (it lists %2)")
                                     .arg(quoted(name), listed.isEmpty()
                                                            ? QStringLiteral("nobody")
                                                            : listed.join(QStringLiteral(", "))));
     }
-    scrollTo(row);
     QString why;
     if (!tap(row, &why))
         return StepResult::fail(why);

@@ -1,5 +1,6 @@
 #include "platform/contacts/picker/PeoplePickerNavigationController.h"
 #include "platform/contacts/picker/PeoplePickerScreens.h"
+#include "platform/contacts/picker/PickerCell.h"
 #include "platform/contacts/picker/PickerRow.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/NavigationController.h"
@@ -7,6 +8,8 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/automation/AreaVerbs.h"
 #include "platform/ui/automation/VerbRegistry.h"
+#include "platform/ui/controls/SyntheticInput.h"
+#include "platform/ui/table/TableView.h"
 #include "tests/support/Fixtures.h"
 #include "tests/unit/contacts/Printers.h"
 
@@ -110,9 +113,9 @@ protected:
         testing_support::processEvents();
         finishTransitions();
     }
-    QStringList rowTexts(const QList<PickerRow*>& rows) {
+    template <class Rows> QStringList rowTexts(const Rows& rows) {
         QStringList out;
-        for (PickerRow* r : rows)
+        for (const auto* r : rows)
             out << r->text();
         return out;
     }
@@ -135,8 +138,9 @@ TEST_F(PeoplePickerTest, ListsTheAddressBookByNameWithCancel) {
     ASSERT_TRUE(list);
     // FN, else first and last, else the organisation; a card with a mail address alone is
     // listed by it. Sorted as a person reads names.
-    EXPECT_EQ(rowTexts(list->rows()), QStringList({"Álvaro Núñez", "ghost@example.org", "Jane Doe",
-                                                   "Joe Bloggs", "Pizza Palace"}));
+    EXPECT_EQ(rowTexts(list->visibleRows()),
+              QStringList(
+                  {"Álvaro Núñez", "ghost@example.org", "Jane Doe", "Joe Bloggs", "Pizza Palace"}));
     ASSERT_NE(picker->cancelButton(), nullptr);
     EXPECT_EQ(static_cast<QAbstractButton*>(picker->cancelButton())->text(), "Cancel");
     EXPECT_TRUE(picker->cancelButton()->isVisible());
@@ -276,8 +280,8 @@ TEST_F(PeoplePickerTest, ThePickerReadsTheBookAsItIsWhenMade) {
     file.close();
     open();
     EXPECT_EQ(
-        rowTexts(
-            std::dynamic_pointer_cast<PeoplePickerListScreen>(picker->topViewController())->rows()),
+        rowTexts(std::dynamic_pointer_cast<PeoplePickerListScreen>(picker->topViewController())
+                     ->visibleRows()),
         QStringList({"Newcomer"}));
 }
 
@@ -285,7 +289,7 @@ TEST_F(PeoplePickerTest, AnEmptyBookSaysSo) {
     QFile::remove(containerPath() + "/Contacts/contacts.vcf");
     open();
     auto list = std::dynamic_pointer_cast<PeoplePickerListScreen>(picker->topViewController());
-    EXPECT_TRUE(list->rows().isEmpty());
+    EXPECT_TRUE(list->visibleRows().empty());
     EXPECT_EQ(list->view()->findChild<QLabel*>("pickerEmpty")->text(), "No Contacts");
     tap(picker->cancelButton());
     EXPECT_EQ(delegate->calls, QStringList({"cancel"}));
@@ -339,6 +343,57 @@ TEST_F(PeoplePickerTest, AutomationSaysWhatThePickerShowsWhenAStepCannotHold) {
     result = runStep("pick-contact", {"Pizza Palace", "0800 123"});
     EXPECT_TRUE(result.held()) << "from the person's screen, back to the list first";
     EXPECT_EQ(delegate->chosen, "0800 123");
+}
+
+// A book of 100,000 people, written in the reverse of their order: the list holds a screenful
+// of cells from the first frame on and reuses them while it scrolls to the end; a script taps a
+// person near the end as the user would, scrolled to; a failing step names a few people, not
+// all of them.
+TEST_F(PeoplePickerTest, AHundredThousandPeopleAreListedInAScreenfulOfReusedRows) {
+    constexpr int kPeople = 100000;
+    QByteArray book;
+    for (int i = kPeople - 1; i >= 0; --i)
+        book += "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Person " +
+                QByteArray::number(i).rightJustified(6, '0') + "\r\nTEL:+1 555 " +
+                QByteArray::number(i) + "\r\nEND:VCARD\r\n";
+    QFile file(containerPath() + "/Contacts/contacts.vcf");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(book);
+    file.close();
+    open();
+    auto list = std::dynamic_pointer_cast<PeoplePickerListScreen>(picker->topViewController());
+    ASSERT_TRUE(list && list->tableView());
+    TableView& table = *list->tableView();
+    // Rows of 44 points in a view of 416: ten of them in view at most, one cut at each edge.
+    const int screenful = table.viewport()->height() / 44 + 2;
+    EXPECT_EQ(table.totalNumberOfRows(), kPeople);
+    ASSERT_FALSE(list->visibleRows().empty());
+    EXPECT_EQ(list->visibleRows().front()->text(), "Person 000000");
+    EXPECT_LE(table.cellsEverAdopted(), screenful);
+
+    // Dragged up through a few pages as a finger scrolls, then on to the end.
+    for (int page = 0; page < 3; ++page)
+        ASSERT_TRUE(input::drag(table.viewport(), QPoint(160, 380), QPoint(160, 20)));
+    EXPECT_GE(table.contentOffset(), 3 * 300);
+    EXPECT_TRUE(delegate->calls.isEmpty()) << "a drag taps nobody";
+    table.setContentOffset(table.contentHeight());
+    EXPECT_EQ(list->visibleRows().back()->text(), "Person 099999");
+    EXPECT_LE(table.cellsEverAdopted(), screenful) << "scrolling makes no new rows";
+    EXPECT_LE(table.cellCount(), screenful);
+
+    table.setContentOffset(0);
+    auto result = runStep("pick-contact", {"Person 099998", "+1 555 99998"});
+    EXPECT_TRUE(result.held()) << result.reason().toStdString();
+    EXPECT_EQ(delegate->chosen, "+1 555 99998");
+    EXPECT_LE(table.cellsEverAdopted(), screenful);
+
+    open();
+    result = runStep("pick-contact", {"Nobody", "1"});
+    EXPECT_EQ(result.reason(), "the people picker lists no \"Nobody\" (it lists \"Person 000000\", "
+                               "\"Person 000001\", \"Person 000002\", \"Person 000003\", "
+                               "\"Person 000004\", \"Person 000005\", \"Person 000006\", "
+                               "\"Person 000007\", \"Person 000008\", \"Person 000009\", and "
+                               "99990 more)");
 }
 
 } // namespace

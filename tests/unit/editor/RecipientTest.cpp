@@ -1,6 +1,7 @@
 #include "messages/MessageRecord.h"
 #include "platform/contacts/AddressBook.h"
 #include "platform/contacts/picker/PeoplePickerNavigationController.h"
+#include "platform/contacts/picker/PickerCell.h"
 #include "platform/contacts/picker/PickerRow.h"
 #include "platform/ui/controls/SyntheticInput.h"
 #include "platform/ui/controls/Transform.h"
