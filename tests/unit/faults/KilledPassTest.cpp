@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -165,11 +166,14 @@ class KilledPassTest : public FaultsTest {};
 
 TEST_F(KilledPassTest, AThousandPassesKilledAnywhereSendEveryMessageOnceAndRecordItOnce) {
     plat::setLogEchoesToStandardError(false);
-    // A file system in memory where one can be mounted, so that a thousand rounds of flushed
-    // writes take seconds; the same rounds on the disk otherwise.
-    QTemporaryDir root;
+    // A file system in memory, so that a thousand rounds of flushed writes take seconds: the
+    // system's shared-memory one where it can be written, else one mounted here, else the disk.
+    const bool shared = QFileInfo(QStringLiteral("/dev/shm")).isDir() &&
+                        QFileInfo(QStringLiteral("/dev/shm")).isWritable();
+    QTemporaryDir root(shared ? QStringLiteral("/dev/shm/velloro-kill-XXXXXX") : QString());
+    ASSERT_TRUE(root.isValid());
     std::unique_ptr<Mount> memory;
-    if (whyMountsAreUnavailable().isEmpty()) {
+    if (!shared && whyMountsAreUnavailable().isEmpty()) {
         QString error;
         memory = Mount::tmpfs(root.path(), 256ll << 20, &error);
     }
