@@ -21,7 +21,7 @@ bool isWindowActivation(Qt::FocusReason reason) {
 
 // Qt's focus arriving by a tap. Qt also moves the focus by itself: to the next widget in the
 // chain when the focused one is hidden (a screen closing over an input), on Tab or a shortcut.
-// None of those is the user choosing an input, so none of them begins editing.
+// None of those is the user choosing an input: none begins editing, and none keeps the focus.
 bool isTap(Qt::FocusReason reason) {
     return reason == Qt::MouseFocusReason;
 }
@@ -93,9 +93,16 @@ bool Responder::resignFirstResponder() {
 }
 
 void Responder::responderFocusIn(QFocusEvent* event) {
-    if (!isTap(event->reason()) || g_current == this)
+    if (g_current == this)
         return;
-    becomeFirstResponder();
+    if (isTap(event->reason())) {
+        becomeFirstResponder();
+        return;
+    }
+    // Qt moved the focus here by itself (a screen closing over this one, the window coming
+    // back): nothing edits, so nothing may hold the focus and blink a caret.
+    if (QWidget* w = responderWidget())
+        w->clearFocus();
 }
 
 void Responder::responderFocusOut(QFocusEvent* event) {

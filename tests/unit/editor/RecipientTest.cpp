@@ -239,3 +239,39 @@ TEST_F(Recipient, AnUnknownValueLeavesTheRecipientAsItWas) {
                 picker, bo.front(), plat::kABPersonPhoneProperty, 9999));
     EXPECT_EQ(stateOf(*editor), before);
 }
+
+// When the people picker closes, nothing is editing: no input of the editor holds the focus
+// (a caret would blink in it) unless it is the one editing, whether a number was chosen or the
+// picker cancelled, and whether or not an input was editing when it opened.
+TEST_F(Recipient, NoCaretIsLeftInAnInputWhenThePickerCloses) {
+    enum class Close { Choice, Cancel };
+    for (const Close close : {Close::Choice, Close::Cancel}) {
+        for (const bool typingFirst : {false, true}) {
+            SCOPED_TRACE(std::string(close == Close::Choice ? "choice" : "cancel") +
+                         (typingFirst ? ", after typing" : ""));
+            auto editor = timedEditor();
+            if (typingFirst) {
+                ASSERT_TRUE(typeInto(editor->content, "Hello"));
+            }
+            auto picker = openPicker(*editor);
+            ASSERT_TRUE(picker);
+            if (close == Close::Choice) {
+                ASSERT_TRUE(tap(picker->rowForPerson("Anna Miller")));
+                ASSERT_TRUE(tap(picker->rowForValue("030 1234 5678")));
+            } else {
+                ASSERT_TRUE(tap(picker->cancelButton()));
+            }
+            settle();
+            ASSERT_FALSE(editor->modalViewController());
+            for (QWidget* input : {static_cast<QWidget*>(editor->content.data()),
+                                   static_cast<QWidget*>(editor->numberField.data())}) {
+                ASSERT_TRUE(input);
+                EXPECT_FALSE(input->hasFocus()) << input->objectName().toStdString();
+            }
+            EXPECT_FALSE(filled(editor->content).isFirstResponder());
+            EXPECT_FALSE(filled(editor->numberField).isFirstResponder());
+            nav->popToRootViewControllerAnimated(false);
+            settle();
+        }
+    }
+}
