@@ -2,11 +2,13 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Date.h"
+#include "platform/foundation/DateFormatter.h"
 #include "platform/ui/MinuteTimer.h"
 #include "platform/ui/ViewController.h"
 
 #include <QDateTime>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QPointer>
 #include <QTimeZone>
@@ -40,10 +42,14 @@ public:
             m_timer->start();
         }
     }
+    // In the locale's short time style, as the rest of the device shows times ("9:41 AM" in
+    // the US, "09:41" in Germany). Qt's own locale data, not ICU's formatter: this bar shows
+    // at launch, and ICU's formatter would cost some 3 MiB before the first frame.
     void refresh() {
         const auto when = QDateTime::fromMSecsSinceEpoch(
             qint64(Clock::now().unixSeconds() * 1000.0), QTimeZone::systemTimeZone());
-        setText(when.toString(QStringLiteral("HH:mm")));
+        const QLocale locale(Locale::currentLocale().identifier());
+        setText(locale.toString(when.time(), QLocale::ShortFormat));
     }
 
 private:

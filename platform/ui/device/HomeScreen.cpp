@@ -3,14 +3,18 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/ui/controls/Image.h"
+#include "platform/ui/device/NotificationCard.h"
 
 #include <QLabel>
 #include <QLinearGradient>
-#include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace plat::device {
 
@@ -20,10 +24,10 @@ QString clockText(DateFormatterStyle dateStyle, DateFormatterStyle timeStyle) {
     return DateFormatter::localizedStringFromDate(Date::now(), dateStyle, timeStyle);
 }
 
-QString rowText(const LocalNotification& n) {
+QString headingText(const LocalNotification& n) {
     const QString when = DateFormatter::localizedStringFromDate(
         n.presentedAt, DateFormatterStyle::None, DateFormatterStyle::Short);
-    return QStringLiteral("Velloro SMS  %1\n%2").arg(when, n.alertBody);
+    return QStringLiteral("Velloro SMS  %1").arg(when);
 }
 
 } // namespace
@@ -82,15 +86,20 @@ HomeScreen::HomeScreen(QWidget* parent) : QWidget(parent) {
     m_icon->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; }"));
     connect(m_icon, &QToolButton::clicked, this, &HomeScreen::iconTapped);
 
-    m_list = new QListWidget(this);
+    m_list = new QScrollArea(this);
     m_list->setObjectName(QStringLiteral("homeNotifications"));
     m_list->setFocusPolicy(Qt::NoFocus);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setWordWrap(true);
-    m_list->setStyleSheet(
-        QStringLiteral("QListWidget { background: transparent; border: none; }"
-                       "QListWidget::item { background: rgba(255,255,255,215); color: black;"
-                       " border-radius: 8px; margin: 3px 0px; padding: 6px; }"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setWidgetResizable(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->viewport()->setAutoFillBackground(false);
+    auto* column = new QWidget;
+    column->setAutoFillBackground(false);
+    m_cards = new QVBoxLayout(column);
+    m_cards->setContentsMargins(0, 3, 0, 3);
+    m_cards->setSpacing(6);
+    m_cards->addStretch(1);
+    m_list->setWidget(column);
 
     layout->addWidget(m_time);
     layout->addWidget(m_date);
@@ -104,21 +113,23 @@ HomeScreen::HomeScreen(QWidget* parent) : QWidget(parent) {
 }
 
 void HomeScreen::addNotification(const LocalNotification& notification) {
-    m_list->insertItem(0, rowText(notification));
-    m_list->item(0)->setData(Qt::UserRole, notification.alertBody);
+    m_cards->insertWidget(0,
+                          new NotificationCard(headingText(notification), notification.alertBody));
+    m_bodies.prepend(notification.alertBody);
 }
 
 void HomeScreen::setNotifications(const std::vector<LocalNotification>& notifications) {
-    m_list->clear();
+    while (m_cards->count() > 1) { // the stretch below the cards stays
+        std::unique_ptr<QLayoutItem> item(m_cards->takeAt(0));
+        std::unique_ptr<QWidget> card(item->widget());
+    }
+    m_bodies.clear();
     for (const LocalNotification& n : notifications)
         addNotification(n);
 }
 
 QStringList HomeScreen::notificationBodies() const {
-    QStringList bodies;
-    for (int i = 0; i < m_list->count(); ++i)
-        bodies << m_list->item(i)->data(Qt::UserRole).toString();
-    return bodies;
+    return m_bodies;
 }
 
 QString HomeScreen::timeText() const {

@@ -7,7 +7,8 @@
 #include <QWidget>
 
 class QLabel;
-class QListWidget;
+class QScrollArea;
+class QVBoxLayout;
 class QToolButton;
 
 namespace plat::device {
@@ -42,7 +43,10 @@ private:
     QLabel* m_time;
     QLabel* m_date;
     QToolButton* m_icon;
-    QListWidget* m_list;
+    // The notifications: cards in a column that scrolls up and down, never sideways.
+    QScrollArea* m_list;
+    QVBoxLayout* m_cards;
+    QStringList m_bodies; // newest first
     MinuteTimer m_clock;
 };
 

@@ -6,10 +6,13 @@
 #include "platform/ui/controls/TextField.h"
 #include "platform/ui/device/Banner.h"
 #include "platform/ui/device/HomeScreen.h"
+#include "platform/ui/device/NotificationCard.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -220,3 +223,38 @@ TEST_F(DeviceTest, TheScreenshotIsTheDevicesScreen) {
 }
 
 } // namespace
+
+// A long notification wraps inside its card: between words, and inside a number too long for
+// a line; no card reaches past the list's right edge, and the list never scrolls sideways.
+TEST_F(DeviceTest, ALongNotificationWrapsInsideItsCard) {
+    const QString longText = "A SMS is sent to: +49 170 1234567 and this line goes on well past "
+                             "the right edge of the screen";
+    const QString longNumber = "A SMS is sent to: " + QString(60, '7');
+    device->pressHome();
+    app().presentLocalNotificationNow(notification(longText.toUtf8().constData()));
+    app().presentLocalNotificationNow(notification(longNumber.toUtf8().constData()));
+    app().presentLocalNotificationNow(notification("A SMS is sent to: 111"));
+    settle();
+    const auto* home = device->homeScreen();
+    ASSERT_TRUE(home);
+    const auto* list = home->findChild<QScrollArea*>("homeNotifications");
+    ASSERT_TRUE(list);
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << "nothing to scroll sideways to";
+    const auto cards = list->widget()->findChildren<plat::device::NotificationCard*>();
+    ASSERT_EQ(cards.size(), 3);
+    int oneLine = 0;
+    for (const auto* card : cards) {
+        const QRect inViewport(card->mapTo(list->viewport(), QPoint(0, 0)), card->size());
+        EXPECT_GE(inViewport.left(), 0);
+        EXPECT_LE(inViewport.right(), list->viewport()->width() - 1) << card->body().toStdString();
+        if (card->body() == "A SMS is sent to: 111")
+            oneLine = card->height();
+    }
+    ASSERT_GT(oneLine, 0);
+    for (const auto* card : cards) {
+        if (card->body() != "A SMS is sent to: 111") {
+            EXPECT_GT(card->height(), oneLine) << "wrapped: " << card->body().toStdString();
+        }
+    }
+}

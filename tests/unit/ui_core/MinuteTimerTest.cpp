@@ -1,5 +1,6 @@
 #include "platform/ui/MinuteTimer.h"
 #include "platform/ui/Window.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/unit/ui_core/UiCoreFixture.h"
 
 #include <QLabel>
@@ -76,6 +77,28 @@ TEST_F(MinuteTimerTest, TheStatusBarClockWaitsWhileInTheBackground) {
     moveClock(kMinute + 70.0);
     app().enterForeground();
     EXPECT_TRUE(timer->isActive());
-    EXPECT_EQ(qobject_cast<QLabel*>(window.statusBar())->text(), QStringLiteral("09:31"))
+    EXPECT_EQ(qobject_cast<QLabel*>(window.statusBar())->text(), QStringLiteral("9:31 AM"))
         << "the time is brought up to date on return";
+}
+
+// The status bar shows the time as the rest of the device does, in the locale's short style.
+TEST_F(MinuteTimerTest, TheStatusBarTimeFollowsTheLocale) {
+    struct Case {
+        const char* locale;
+        double at; // seconds after kMinute
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"en_US.UTF-8", 10.0, "9:30 AM"},      {"en_US.UTF-8", 13 * 3600.0, "10:30 PM"},
+        {"de_DE.UTF-8", 10.0, "09:30"},        {"de_DE.UTF-8", 13 * 3600.0, "22:30"},
+        {"en_GB.UTF-8", 13 * 3600.0, "22:30"},
+    };
+    for (const Case& c : cases) {
+        testing_support::ScopedEnv all("LC_ALL", QByteArray(c.locale));
+        plat::Clock::freeze(Date::fromUnixSeconds(kMinute + c.at));
+        plat::Window window;
+        QString shown = qobject_cast<QLabel*>(window.statusBar())->text();
+        shown.replace(QChar(0x202F), u' '); // CLDR's narrow space before AM/PM reads as a space
+        EXPECT_EQ(shown, QString::fromLatin1(c.shown)) << c.locale << " +" << c.at;
+    }
 }
