@@ -405,6 +405,11 @@ TEST(DatePickerClockChanges, TheHourWheelMovesAnHourOfRealTime) {
         turn(picker.wheel(DatePickerColumnKind::Hour), -1, Gesture::Tap);
         EXPECT_EQ(picker.date().unixSeconds(), double(from)) << "and back";
     }
+    // The day wheel onto the night the clocks go forward, at a time of the hour that night
+    // does not have: the first time there is after it, still a day on.
+    picker.setDate(local("2027-03-27T02:30"));
+    turn(picker.wheel(DatePickerColumnKind::Day), 1, Gesture::Tap);
+    EXPECT_EQ(localText(picker.date()), "2027-03-28T03:30:00");
 }
 
 } // namespace
