@@ -8,7 +8,6 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/telephony/MessageCenter.h"
 #include "platform/telephony/OutboxTransport.h"
-#include "platform/ui/ApplicationMain.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/QtPrinters.h"
 
@@ -75,8 +74,7 @@ TEST_F(StartUpkeepTest, AStartPutsInOrderWhatADeadProcessLeft) {
     ::chmod(QFile::encodeName(documents()).constData(), 0775);
     ::chmod(QFile::encodeName(pending).constData(), 0666);
 
-    registerStartUpkeep();
-    EXPECT_EQ(plat::runLaunchHooks(plat::LaunchPhase::BeforeLaunch, {}), -1);
+    runStartUpkeep();
 
     EXPECT_EQ(modeOf(containerPath()), 0700u);
     EXPECT_EQ(modeOf(documents()), 0700u);
