@@ -5,7 +5,8 @@ start_first_instance() {
     "$program" --container "$scratch/container" 2>"$1" &
     first=$!
     for _ in $(seq 1 200); do
-        ls "$scratch/run"/velloro-sms-* >/dev/null 2>&1 && return 0
+        # Its socket, not the lock files of the folders it holds, which come first.
+        [ -n "$(find "$scratch/run" -maxdepth 1 -name 'velloro-sms-*' -type s)" ] && return 0
         kill -0 "$first" 2>/dev/null || fail "the first instance ended early"
         sleep 0.05
     done

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Two containers whose Documents is one folder through a symbolic link hold the same lists: while
+# an instance runs on the one, a launch on the other hands over to it and an automation run there
+# is refused, so the due message in the shared lists goes out once.
+#   shared-documents.sh PROGRAM
+set -uo pipefail
+program=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")
+scratch=$(mktemp -d)
+first=""
+cleanup() {
+    [ -n "$first" ] && kill -KILL "$first" 2>/dev/null
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+# shellcheck source=first-instance.sh
+source "$here/first-instance.sh"
+mkdir -p "$scratch/container" "$scratch/other" "$scratch/run"
+cp -R "$here/due-message-in-background.container/." "$scratch/container/"
+ln -s "$scratch/container/Documents" "$scratch/other/Documents"
+chmod -R go-rwx "$scratch"
+export TZ=UTC LANG=en_US.UTF-8 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch/run"
+unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY VELLORO_SMS_CONTAINER LC_ALL
+fail() {
+    echo "shared-documents: $*"
+    for log in first second third; do
+        [ -f "$scratch/$log.log" ] && { echo "--- $log:"; cat "$scratch/$log.log"; }
+    done
+    exit 1
+}
+sends() { cat "$scratch"/*/Telephony/outbox.jsonl 2>/dev/null | wc -l; }
+
+start_first_instance "$scratch/first.log"
+
+"$program" --container "$scratch/other" 2>"$scratch/second.log"
+status=$?
+[ "$status" -eq 0 ] || fail "the launch on the other container ended with $status"
+grep -q "in use by a running instance" "$scratch/second.log" ||
+    fail "the launch on the other container did not hand over"
+
+cat >"$scratch/send.scenario" <<'SEND'
+clock 2027-03-28T09:31
+home
+keep-alive
+expect-outbox 1
+SEND
+"$program" --container "$scratch/other" --automation "$scratch/send.scenario" \
+    >"$scratch/third.log" 2>&1
+status=$?
+[ "$status" -ne 0 ] || fail "an automation run on the other container played its script"
+[ "$(sends)" -eq 0 ] || fail "a launch on the other container sent $(sends) message(s)"
+kill -0 "$first" 2>/dev/null || fail "the first instance ended"
+echo "shared-documents: the other container's launches handed over or were refused; nothing sent twice"
