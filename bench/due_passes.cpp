@@ -9,8 +9,8 @@
 //
 // Goals: 100 due, last send within 2 s of the pass's start; 1,000 due within 5 s.
 
-#include "app/ApplicationPassHost.h"
 #include "bench/support/ListSeed.h"
+#include "bench/support/PassSetting.h"
 #include "messages/ListFiles.h"
 #include "messages/MessageRecord.h"
 #include "messages/SenderPass.h"
@@ -146,17 +146,10 @@ void BM_LoadAndRewriteBoth(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("velloro-sms"));
-    plat::setLogEchoesToStandardError(false); // the lines are made and kept, not echoed
-    installApplicationPassHost();
+    const bench_support::PassSetting container;
     benchmark::Initialize(&argc, argv);
-
-    QTemporaryDir container;
-    if (!container.isValid()) {
-        std::fprintf(stderr, "cannot make a temporary container\n");
+    if (!container.isValid())
         return 1;
-    }
-    plat::Container::setPath(container.path());
     plat::Clock::freeze(kNow);
     plat::MessageCenter::sharedMessageCenter().setTransport(std::make_unique<TimedOutbox>());
     std::printf("pending %d records, history %d records, in %s\n", kPending, kHistory,
@@ -177,7 +170,6 @@ int main(int argc, char** argv) {
 
     plat::MessageCenter::sharedMessageCenter().setTransport(nullptr);
     plat::Clock::reset();
-    plat::Container::setPath(QString());
     benchmark::Shutdown();
     return 0;
 }

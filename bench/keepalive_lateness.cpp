@@ -17,8 +17,8 @@
 //
 //     bench_keepalive_lateness [HOURS]    (default 3)
 
-#include "app/ApplicationPassHost.h"
 #include "bench/support/ListSeed.h"
+#include "bench/support/PassSetting.h"
 #include "messages/ListFiles.h"
 #include "messages/MessageRecord.h"
 #include "messages/SenderPass.h"
@@ -94,19 +94,10 @@ QString textFor(double sendTime, int copy) {
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("velloro-sms"));
     const double hours = argc > 1 ? std::max(0.1, std::atof(argv[1])) : 3.0;
-    // The pass's log lines are made as in the program; their echo, the whole lists at every
-    // run, would only fill the terminal.
-    plat::setLogEchoesToStandardError(false);
-    installApplicationPassHost(); // each send announced as in the program
-
-    QTemporaryDir container;
-    if (!container.isValid()) {
-        std::fprintf(stderr, "cannot make a temporary container\n");
+    const bench_support::PassSetting container;
+    if (!container.isValid())
         return 1;
-    }
-    plat::Container::setPath(container.path());
     const QString pendingPath =
         messages::ListFiles::pathInDocuments(messages::kPendingListFileName);
     const QString historyPath =
@@ -232,6 +223,5 @@ int main(int argc, char** argv) {
     std::printf("  odd-second sends %zu: worst %.3f s after the send time, %.3f s after its "
                 "minute\n",
                 odd.values.size(), odd.worst(), oddAfterMinute.worst());
-    plat::Container::setPath(QString());
     return met ? 0 : 1;
 }

@@ -17,9 +17,9 @@
 //
 //     bench_sender_pass [Google Benchmark options]   (--benchmark_repetitions=N: medians)
 
-#include "app/ApplicationPassHost.h"
 #include "bench/support/Collector.h"
 #include "bench/support/ListSeed.h"
+#include "bench/support/PassSetting.h"
 #include "messages/ListFiles.h"
 #include "messages/MessageRecord.h"
 #include "messages/SenderPass.h"
@@ -165,18 +165,10 @@ void BM_PendingRewrite(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("velloro-sms"));
-    // The lines are still made and kept; only their echo, thousands of records long, is left out.
-    plat::setLogEchoesToStandardError(false);
-    installApplicationPassHost();
+    const bench_support::PassSetting container;
     benchmark::Initialize(&argc, argv);
-
-    QTemporaryDir container;
-    if (!container.isValid()) {
-        std::fprintf(stderr, "cannot make a temporary container\n");
+    if (!container.isValid())
         return 1;
-    }
-    plat::Container::setPath(container.path());
     plat::Clock::freeze(kNow);
     if (!setUp()) {
         std::fprintf(stderr, "cannot write the list files in %s\n", qPrintable(container.path()));
@@ -234,7 +226,6 @@ int main(int argc, char** argv) {
     }
 
     plat::Clock::reset();
-    plat::Container::setPath(QString());
     benchmark::Shutdown();
     return status;
 }
