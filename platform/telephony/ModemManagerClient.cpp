@@ -165,18 +165,27 @@ ModemManagerClient::Answer ModemManagerClient::sendMessage(const QString& messag
             problemOf(reply, m_limits.sendMs)};
 }
 
-std::optional<uint> ModemManagerClient::messageState(const QString& message) const {
-    QDBusMessage get = QDBusMessage::createMethodCall(
-        kService, message, QStringLiteral("org.freedesktop.DBus.Properties"),
-        QStringLiteral("Get"));
-    get << QStringLiteral(MM_DBUS_INTERFACE_SMS) << QStringLiteral(MM_SMS_PROPERTY_STATE);
-    const QDBusMessage reply = call(get, m_limits.callMs);
+std::optional<ModemManagerClient::Message> ModemManagerClient::message(const QString& path) const {
+    QDBusMessage getAll = QDBusMessage::createMethodCall(
+        kService, path, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("GetAll"));
+    getAll << QStringLiteral(MM_DBUS_INTERFACE_SMS);
+    const QDBusMessage reply = call(getAll, m_limits.callMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return std::nullopt;
-    const QVariant state = reply.arguments().constFirst().value<QDBusVariant>().variant();
-    bool ok = false;
-    const uint value = state.toUInt(&ok);
-    return ok ? std::optional<uint>(value) : std::nullopt;
+    QVariantMap properties;
+    reply.arguments().constFirst().value<QDBusArgument>() >> properties;
+    const QVariant state = properties.value(QStringLiteral(MM_SMS_PROPERTY_STATE));
+    if (!state.canConvert<uint>())
+        return std::nullopt;
+    return Message{state.toUInt(),
+                   properties.value(QStringLiteral(MM_SMS_PROPERTY_NUMBER)).toString(),
+                   properties.value(QStringLiteral(MM_SMS_PROPERTY_TEXT)).toString()};
+}
+
+std::optional<uint> ModemManagerClient::messageState(const QString& path) const {
+    const std::optional<Message> known = message(path);
+    return known ? std::optional<uint>(known->state) : std::nullopt;
 }
 
 void ModemManagerClient::deleteMessage(const QString& modem, const QString& message) const {

@@ -42,8 +42,14 @@ public:
     std::optional<QString> createMessage(const QString& modem, const QString& number,
                                          const QString& text, QString* problem) const;
     Answer sendMessage(const QString& message) const;
-    // Sms.State (an MMSmsState), when ModemManager still knows the message.
-    std::optional<uint> messageState(const QString& message) const;
+    // What ModemManager knows of a message it still has.
+    struct Message {
+        uint state = 0; // an MMSmsState
+        QString number;
+        QString text;
+    };
+    std::optional<Message> message(const QString& path) const;
+    std::optional<uint> messageState(const QString& path) const;
     void deleteMessage(const QString& modem, const QString& message) const;
 
     // Whether ModemManager runs on the bus or the bus can start it.

@@ -37,6 +37,12 @@ SendResult ModemTransport::send(const QString& id, const QString& address, const
         handedOver(*message);
 
     const ModemManagerClient::Answer answer = m_client.sendMessage(*message);
+    // An answer lost on the way does not make a message that went into one that failed.
+    if (answer.outcome == ModemManagerClient::Outcome::NoAnswer &&
+        m_client.messageState(*message) == uint(MM_SMS_STATE_SENT)) {
+        record(id, address, text, *message);
+        return {true, {}, *message};
+    }
     if (answer.outcome != ModemManagerClient::Outcome::Done) {
         if (!m_client.modemPresent(modem.path))
             return failed(wentAway(modem.path), *message);
@@ -76,10 +82,13 @@ SendState ModemTransport::stateOf(const QString& id, const QString& reference) {
         return SendState::Gone;
     if (reference.isEmpty())
         return SendState::Unknown; // perhaps never made, perhaps its reference was not kept
-    const std::optional<uint> state = m_client.messageState(reference);
-    if (state == uint(MM_SMS_STATE_SENT))
+    const std::optional<ModemManagerClient::Message> message = m_client.message(reference);
+    if (message && message->state == uint(MM_SMS_STATE_SENT)) {
+        // It went before the program ended, unrecorded: the outbox gets its line now.
+        record(id, message->number, message->text, reference);
         return SendState::Gone;
-    if (state == uint(MM_SMS_STATE_STORED))
+    }
+    if (message && message->state == uint(MM_SMS_STATE_STORED))
         return SendState::NotGone;
     return SendState::Unknown; // sending still, or a message ModemManager no longer knows
 }

@@ -25,7 +25,8 @@ public:
     QString name() const override { return QStringLiteral("modem"); }
     SendResult send(const QString& id, const QString& address, const QString& text,
                     const std::function<void(const QString& reference)>& handedOver) override;
-    // Gone when the outbox records it or ModemManager says it was sent, NotGone when
+    // Gone when the outbox records it or ModemManager says it was sent (the outbox then gets
+    // the record the program could not write before it ended), NotGone when
     // ModemManager holds it unsent, Unknown when no reference was kept or ModemManager can no
     // longer say (restarted, modem gone).
     SendState stateOf(const QString& id, const QString& reference) override;

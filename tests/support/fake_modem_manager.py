@@ -15,13 +15,14 @@ A test steers it through test.FakeModemManager.Control at /test/Control:
       "send"                    the message goes (State SENT) and Send returns
       "error NAME MESSAGE"      Send fails with that D-Bus error, the message stays STORED
       "hang"                    Send never answers
+      "send-then-hang"          the message goes, but Send never answers
       "vanish"                  the modem goes away during Send, which then fails
       "exit"                    ModemManager itself ends during Send, without an answer
   Created() -> a(osssu)                       every message made: path, number, text, smsc, state
   Sent() -> a(oss)                            every message that went: path, number, text
 
 --record FILE appends each message that went to FILE as a JSON line (for shell checks).
-It prints "ready" on standard output once it owns its name.
+It prints "ready" on standard output once it owns its name, and "send-called PATH" at each Send.
 """
 
 import argparse
@@ -129,6 +130,12 @@ class Message(PropertyObject):
     @method(SMS, "Send", async_callbacks=("reply", "fail"))
     def Send(self, reply, fail):
         behaviour = self.fake.send_behaviour
+        print("send-called %s" % self.path, flush=True)
+        if behaviour == "send-then-hang":
+            self.set(SMS, "State", dbus.UInt32(SMS_STATE_SENT))
+            self.fake.record_sent(self)
+            self.fake.hanging.append((reply, fail))  # it went; the answer never comes
+            return
         if behaviour == "hang":
             self.fake.hanging.append((reply, fail))  # kept, so the call is never answered
             return

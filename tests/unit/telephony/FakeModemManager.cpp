@@ -125,3 +125,22 @@ QStringList FakeModemManager::messagesOf(const QString& modem) {
         paths << path.path();
     return paths;
 }
+
+QString FakeModemManager::sendElsewhere(const QString& modem, const QString& number,
+                                        const QString& text) {
+    QDBusMessage create =
+        QDBusMessage::createMethodCall("org.freedesktop.ModemManager1", modem,
+                                       "org.freedesktop.ModemManager1.Modem.Messaging", "Create");
+    create << QVariantMap{{"number", number}, {"text", text}};
+    const QDBusMessage created = m_connection.call(create, QDBus::Block, 30000);
+    EXPECT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
+    if (created.arguments().isEmpty())
+        return {};
+    const QString path = created.arguments()[0].value<QDBusObjectPath>().path();
+    const QDBusMessage sentReply = m_connection.call(
+        QDBusMessage::createMethodCall("org.freedesktop.ModemManager1", path,
+                                       "org.freedesktop.ModemManager1.Sms", "Send"),
+        QDBus::Block, 30000);
+    EXPECT_EQ(sentReply.type(), QDBusMessage::ReplyMessage);
+    return path;
+}

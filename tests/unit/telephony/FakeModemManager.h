@@ -31,10 +31,13 @@ public:
 
     QString addModem(int state = kRegistered, bool messaging = true);
     void removeModem(const QString& path);
-    // "send", "error NAME MESSAGE", "hang", "vanish", "exit" (see the script)
+    // "send", "error NAME MESSAGE", "hang", "send-then-hang", "vanish", "exit" (see the
+    // script)
     void setSendBehaviour(const QString& behaviour);
     std::vector<Created> created();
     std::vector<Sent> sent(); // empty once it ended
+    // A message another program sent through the modem (Create, then Send); its path.
+    QString sendElsewhere(const QString& modem, const QString& number, const QString& text);
     // Messaging.List of a modem: the messages it still holds.
     QStringList messagesOf(const QString& modem);
 

@@ -23,6 +23,18 @@ using plat::SendState;
 
 constexpr uint kSmsSent = 5; // MMSmsState
 
+} // namespace
+
+namespace plat {
+void PrintTo(SendState state, std::ostream* out) {
+    *out << (state == SendState::Gone      ? "Gone"
+             : state == SendState::NotGone ? "NotGone"
+                                           : "Unknown");
+}
+} // namespace plat
+
+namespace {
+
 template <class Case> std::string byName(const ::testing::TestParamInfo<Case>& info) {
     return testing_support::caseName(info.index, info.param.name);
 }
@@ -199,6 +211,18 @@ TEST_F(ModemTransportTest, ARefusedMessageIsTakenOffTheModemAndOneUnansweredIsLe
     EXPECT_EQ(fake.messagesOf(modem), QStringList{unanswered.reference});
 }
 
+// The message went, and only the answer to Send was lost: that is a message sent, not one to
+// send again.
+TEST_F(ModemTransportTest, AMessageThatWentIsSentThoughSendNeverAnswered) {
+    fake.addModem();
+    fake.setSendBehaviour("send-then-hang");
+    const SendResult result = transport({10000, 2000}).send("id-1", "555", "went", {});
+    EXPECT_TRUE(result.accepted) << result.reason.toStdString();
+    EXPECT_EQ(fake.sent().size(), 1u);
+    ASSERT_EQ(plat::Outbox::read().size(), 1u);
+    EXPECT_EQ(plat::Outbox::read()[0].modemMessage, result.reference);
+}
+
 TEST_F(ModemTransportTest, TheFirstEnabledModemThatSendsIsChosen) {
     fake.addModem(FakeModemManager::kLocked);
     fake.addModem(FakeModemManager::kRegistered, false);
@@ -248,6 +272,20 @@ TEST_F(ModemTransportTest, StateOfAMessageIsWhatModemManagerSays) {
         << "without a reference nobody can say";
     EXPECT_EQ(modemTransport.stateOf("d", "/org/freedesktop/ModemManager1/SMS/999"),
               SendState::Unknown);
+
+    // One that went before the program could record it (it ended in Send): the outbox gets its
+    // record from what ModemManager holds.
+    fake.setSendBehaviour("send");
+    const QString elsewhere = fake.sendElsewhere(fake.addModem(), "+44 20 7946 0011", "late 🚀");
+    EXPECT_EQ(modemTransport.stateOf("e", elsewhere), SendState::Gone);
+    const auto outbox = plat::Outbox::read();
+    ASSERT_EQ(outbox.size(), 2u);
+    EXPECT_EQ(outbox[1].id, "e");
+    EXPECT_EQ(outbox[1].address, "+44 20 7946 0011");
+    EXPECT_EQ(outbox[1].text, "late 🚀");
+    EXPECT_EQ(outbox[1].modemMessage, elsewhere);
+    EXPECT_EQ(modemTransport.stateOf("e", elsewhere), SendState::Gone);
+    EXPECT_EQ(plat::Outbox::read().size(), 2u) << "asked twice, recorded twice";
 
     fake.stop(); // ModemManager restarted or gone: it can no longer say
     EXPECT_EQ(modemTransport.stateOf("b", unanswered.reference), SendState::Unknown);
