@@ -1,8 +1,9 @@
 # Sourced by shell checks: start_fake_modem FOLDER [STATE] starts a private bus
 # (private-bus.conf) and the fake ModemManager on it with one modem in that MMModemState
 # (default 8, registered), recording each message that goes to
-# FOLDER/modem-sent.jsonl; it exports DBUS_SYSTEM_BUS_ADDRESS for what runs next, and
-# stop_fake_modem ends both (call it from the caller's EXIT trap).
+# FOLDER/modem-sent.jsonl (and "send-called PATH" at each Send to FOLDER/fake-modem.out); it
+# exports DBUS_SYSTEM_BUS_ADDRESS for what runs next, and stop_fake_modem ends both (call it
+# from the caller's EXIT trap).
 fake_modem_support=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 fake_modem_pids=()
 
@@ -14,6 +15,7 @@ start_fake_modem() {
             break
         fi
     done
+    fake_modem_python=$python
     if [ -z "$python" ]; then
         echo "fake-modem: no python3 with python3-dbus (scripts/setup.sh installs it)" >&2
         return 1
@@ -44,4 +46,15 @@ stop_fake_modem() {
         kill "$pid" 2>/dev/null || true
     done
     fake_modem_pids=()
+}
+
+# fake_modem_call METHOD [STRING]: a call of the fake's control interface (SetSendBehaviour ...).
+fake_modem_call() {
+    "$fake_modem_python" - "$DBUS_SYSTEM_BUS_ADDRESS" "$@" <<'PYTHON'
+import sys
+import dbus
+address, method = sys.argv[1], sys.argv[2]
+control = dbus.bus.BusConnection(address).get_object("org.freedesktop.ModemManager1", "/test/Control")
+getattr(control, method)(*sys.argv[3:], dbus_interface="test.FakeModemManager.Control")
+PYTHON
 }

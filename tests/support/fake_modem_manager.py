@@ -341,6 +341,7 @@ def main():
     bus.call_on_disconnection(lambda _: loop.quit())
     print("ready", flush=True)
     loop.run()
+    os._exit(0)  # its bus may be gone already: nothing is left to let go of
 
 
 if __name__ == "__main__":
