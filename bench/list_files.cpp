@@ -1,30 +1,46 @@
 // The list files' load and rewrite (messages::ListFiles) beside libplist's own parse and write
-// of the same bytes, for lists of 10, 1,000 and 100,000 message records, in the Documents folder
-// of a fresh temporary container (TMPDIR chooses where it is made).
+// of the same bytes, for lists of 10, 1,000, 10,000 and 100,000 message records, in the
+// Documents folder of a fresh temporary container (TMPDIR chooses where it is made).
 //
-//   ours_load          ListFiles::loadChangeable: the file read, parsed by libplist, and turned
-//                      into the list the reader changes.
+// Before anything is timed, the bytes are checked: what the rewrite writes must equal what
+// libplist writes for the same list built as a libplist tree of its own; the list of 10,000
+// records sent in 2099 (beyond libplist's 32-bit dates) must be that list's file with only the
+// years changed; and Python's plistlib must read the files of 100,000 and of 2099 back as the
+// lists they are. The program ends with status 1, timing nothing, when one of them fails.
+//
+//   ours_load          ListFiles::loadChangeable: the file read, parsed and turned into the
+//                      list the reader changes; the list freed.
 //   libplist_parse     the file read and plist_from_memory; the tree freed.
-//   ours_rewrite       ListFiles::rewrite: the list encoded (a libplist tree built, plist_to_xml)
-//                      and written atomically: a temporary file, fsync, rename, fsync of the
-//                      folder.
+//   ours_rewrite       ListFiles::rewrite: the list printed and written atomically: a temporary
+//                      file, fsync, rename, fsync of the folder.
+//   ours_rewrite_2099  the same for the list of 10,000 records sent in 2099.
 //   libplist_write     plist_to_xml of a tree parsed beforehand, the bytes written over the file;
 //                      no fsync.
 //   libplist_write_fsync  the same bytes written through the same atomic steps as ours: the fair
 //                      comparison for ours_rewrite.
+//   log_dump           NSLog("savearray=%@") of the list, the sender's first line (the log's
+//                      echo to standard error off: what it costs to make, not to write).
+//   log_text           NSLog("savearray=%@") of that list's description made beforehand: the
+//                      cost of the text alone, which the dump should not much exceed.
 //
-// Wall time decides the iterations and both wall and CPU time are printed: the rewrites wait on
-// the disk, which CPU time leaves out.
+// Repetitions run interleaved (seven of each, in random order), and the ratios are of the
+// medians; wall time decides the iterations, and wall and CPU time are both printed: the
+// rewrites wait on the disk, which CPU time leaves out.
 //
 //     bench_list_files [Google Benchmark options]
 
+#include "bench/support/Collector.h"
 #include "messages/ListFiles.h"
 #include "messages/MessageRecord.h"
+#include "platform/foundation/CivilTime.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Log.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -33,6 +49,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -40,7 +57,9 @@
 
 namespace {
 
-const std::vector<int> kSizes = {10, 1000, 100000};
+const std::vector<int> kSizes = {10, 1000, 10000, 100000};
+constexpr int kFarRecords = 10000; // the list sent in 2099
+constexpr int kLargest = 100000;
 
 struct Sample {
     QString path;      // the list file read by the loads
@@ -49,12 +68,20 @@ struct Sample {
     plat::Array list;  // the list they hold
     plist_t tree = nullptr;
 };
-std::map<int, Sample> gSamples;
+std::map<int, Sample> gSamples; // sent in 2027, by records
+Sample gFar;                    // kFarRecords sent in 2099
+QString gDescription;           // of the largest list, as the log's %@ makes it
 
-plat::Array makeList(int records) {
+double secondsAt(std::int64_t year) {
+    return *plat::CivilTime{year, 3, 28, 0, 0, 0}.toUnixSeconds();
+}
+
+// Records a minute apart from March 28 of the year, so that the lists of two years differ in
+// the years of their dates alone.
+plat::Array makeList(int records, std::int64_t year) {
     plat::Array list;
     list.reserve(std::size_t(records));
-    const double first = 1806192000.0; // 2027-03-28T00:00:00Z
+    const double first = secondsAt(year);
     for (int i = 0; i < records; ++i)
         list.push_back(messages::makeRecord(
             plat::Date::fromUnixSeconds(first + 60.0 * i),
@@ -62,6 +89,31 @@ plat::Array makeList(int records) {
             i % 3 ? QString() : QStringLiteral("Person %1").arg(i),
             QStringLiteral("Message number %1, a text of an ordinary length.").arg(i)));
     return list;
+}
+
+// libplist's XML of the list, from a tree built of the list itself (dates within libplist's
+// 32-bit seconds from 2001): what the list files held when libplist wrote them.
+QByteArray libplistXml(const plat::Array& list) {
+    plist_t root = plist_new_array();
+    for (const plat::Value& record : list) {
+        plist_t r = plist_new_array();
+        for (const plat::Value& element : record.toArray()) {
+            if (element.isDate())
+                plist_array_append_item(
+                    r, plist_new_date(int32_t(element.toDate().unixSeconds() - 978307200.0), 0));
+            else
+                plist_array_append_item(r,
+                                        plist_new_string(element.toString().toUtf8().constData()));
+        }
+        plist_array_append_item(root, r);
+    }
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(root, &xml, &length);
+    QByteArray bytes(xml, qsizetype(length));
+    plist_to_xml_free(xml);
+    plist_free(root);
+    return bytes;
 }
 
 QByteArray readWhole(const QString& path) {
@@ -80,20 +132,79 @@ bool writeWhole(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-bool setUp() {
-    for (int records : kSizes) {
-        Sample& sample = gSamples[records];
-        const QString name = QStringLiteral("list-%1.plist").arg(records);
-        sample.path = messages::ListFiles::pathInDocuments(name);
-        sample.writePath = messages::ListFiles::pathInDocuments(QStringLiteral("written-") + name);
-        sample.list = makeList(records);
-        if (!messages::ListFiles::rewrite(sample.path, sample.list))
-            return false;
-        sample.bytes = readWhole(sample.path);
-        plist_from_memory(sample.bytes.constData(), uint32_t(sample.bytes.size()), &sample.tree);
-        if (!sample.tree || plist_array_get_size(sample.tree) != uint32_t(records))
-            return false;
+bool makeSample(Sample& sample, int records, std::int64_t year) {
+    const QString name = QStringLiteral("list-%1-%2.plist").arg(records).arg(year);
+    sample.path = messages::ListFiles::pathInDocuments(name);
+    sample.writePath = messages::ListFiles::pathInDocuments(QStringLiteral("written-") + name);
+    sample.list = makeList(records, year);
+    if (!messages::ListFiles::rewrite(sample.path, sample.list))
+        return false;
+    sample.bytes = readWhole(sample.path);
+    plist_from_memory(sample.bytes.constData(), uint32_t(sample.bytes.size()), &sample.tree);
+    return sample.tree && plist_array_get_size(sample.tree) == uint32_t(records);
+}
+
+// What plistlib reads of a list file: its length, and the first and last record's send time
+// (UNIX seconds) and text.
+std::optional<QJsonArray> plistlibRead(const QString& path) {
+    QProcess python;
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral(R"(
+import calendar, json, plistlib, sys
+with open(sys.argv[1], 'rb') as f:
+    items = plistlib.load(f)
+ends = [items[0], items[-1]]
+print(json.dumps([len(items)] + [[calendar.timegm(r[0].utctimetuple()), r[3]] for r in ends]))
+)"),
+                                                 path});
+    if (!python.waitForFinished(120000) || python.exitCode() != 0) {
+        std::fprintf(stderr, "python3 with plistlib could not read %s: %s\n", qPrintable(path),
+                     python.readAllStandardError().constData());
+        return std::nullopt;
     }
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+}
+
+bool plistlibReadsAsWritten(const Sample& sample) {
+    const std::optional<QJsonArray> read = plistlibRead(sample.path);
+    if (!read)
+        return false;
+    const QJsonArray expected{
+        qsizetype(sample.list.size()),
+        QJsonArray{sample.list.front().toArray()[0].toDate().unixSeconds(),
+                   sample.list.front().toArray()[3].toString()},
+        QJsonArray{sample.list.back().toArray()[0].toDate().unixSeconds(),
+                   sample.list.back().toArray()[3].toString()}};
+    if (*read != expected) {
+        std::fprintf(stderr, "plistlib read %s as %s, not %s\n", qPrintable(sample.path),
+                     QJsonDocument(*read).toJson(QJsonDocument::Compact).constData(),
+                     QJsonDocument(expected).toJson(QJsonDocument::Compact).constData());
+        return false;
+    }
+    return true;
+}
+
+// The checks before anything is timed.
+bool bytesAsExpected() {
+    for (int records : kSizes) {
+        const Sample& sample = gSamples.at(records);
+        if (sample.bytes != libplistXml(sample.list)) {
+            std::fprintf(stderr, "the list of %d records is not written as libplist writes it\n",
+                         records);
+            return false;
+        }
+    }
+    QByteArray expectedFar = gSamples.at(kFarRecords).bytes;
+    expectedFar.replace("<date>2027-", "<date>2099-");
+    if (gFar.bytes != expectedFar) {
+        std::fprintf(stderr, "the list sent in 2099 is not the list of 2027 with its years "
+                             "changed\n");
+        return false;
+    }
+    if (!plistlibReadsAsWritten(gSamples.at(kLargest)) || !plistlibReadsAsWritten(gFar))
+        return false;
+    std::printf("checked: the rewrite's bytes equal libplist's for 10 to 100,000 records, the "
+                "list of 2099 differs from 2027's in its years alone, and plistlib reads the "
+                "lists of 100,000 and of 2099 back\n\n");
     return true;
 }
 
@@ -135,8 +246,7 @@ void BM_LibplistParse(benchmark::State& state) {
     setBytes(state, sample);
 }
 
-void BM_OursRewrite(benchmark::State& state) {
-    const Sample& sample = sampleOf(state);
+void rewriteLoop(benchmark::State& state, const Sample& sample) {
     for (auto _ : state) {
         if (!messages::ListFiles::rewrite(sample.writePath, sample.list)) {
             state.SkipWithError("the rewrite failed");
@@ -144,6 +254,14 @@ void BM_OursRewrite(benchmark::State& state) {
         }
     }
     setBytes(state, sample);
+}
+
+void BM_OursRewrite(benchmark::State& state) {
+    rewriteLoop(state, sampleOf(state));
+}
+
+void BM_OursRewrite2099(benchmark::State& state) {
+    rewriteLoop(state, gFar);
 }
 
 // plist_to_xml and the bytes written; through a temporary file, fsync and rename as ours when
@@ -187,39 +305,61 @@ template <bool durable> void BM_LibplistWrite(benchmark::State& state) {
     setBytes(state, sample);
 }
 
-// Prints as the console does (no colours into a pipe or a log), and keeps each run's wall and
-// CPU time per iteration, in microseconds, for the ratios; keyed by name and records alone, as
-// the full name carries the run's options (min_time, real_time) too.
-class Collector : public benchmark::ConsoleReporter {
-public:
-    Collector() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-    struct Times {
-        double wall = 0, cpu = 0;
-    };
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-            const double toMicro = 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            times[run.run_name.function_name + "/" + run.run_name.args] = {
-                run.GetAdjustedRealTime() * toMicro, run.GetAdjustedCPUTime() * toMicro};
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, Times> times;
+void BM_LogDump(benchmark::State& state) {
+    const Sample& sample = sampleOf(state);
+    for (auto _ : state)
+        plat::NSLog("savearray=%@", sample.list);
+    state.counters["text_chars"] = double(gDescription.size());
+}
+
+void BM_LogText(benchmark::State& state) {
+    for (auto _ : state)
+        plat::NSLog("savearray=%@", gDescription);
+    state.counters["text_chars"] = double(gDescription.size());
+}
+
+struct Goal {
+    const char* what;
+    std::vector<const char*> ours;   // summed
+    std::vector<const char*> theirs; // summed
+    double atMost;
+    bool byCpu = false; // CPU time instead of wall time
 };
 
-void printRatio(const Collector& collector, const char* ours, const char* theirs, int records) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, "/%d", records);
-    const auto a = collector.times.find(std::string(ours).append(suffix));
-    const auto b = collector.times.find(std::string(theirs).append(suffix));
-    if (a == collector.times.end() || b == collector.times.end())
+void printGoal(const bench::Collector& collector, const Goal& goal) {
+    auto sum = [&](const std::vector<const char*>& names, bool& found) {
+        double total = 0;
+        for (const char* name : names) {
+            const bench::Collector::Times* t = collector.find(name);
+            if (!t) {
+                found = false;
+                return 0.0;
+            }
+            total += goal.byCpu ? t->cpuUs : t->wallUs;
+        }
+        return total;
+    };
+    bool found = true;
+    const double ours = sum(goal.ours, found), theirs = sum(goal.theirs, found);
+    if (!found || theirs <= 0)
+        return;
+    const double ratio = ours / theirs;
+    std::printf("  %-58s %9.2f ms against %9.2f ms (%s): %5.2fx, goal at most %.2fx: %s\n",
+                goal.what, ours / 1e3, theirs / 1e3, goal.byCpu ? "CPU" : "wall", ratio,
+                goal.atMost, ratio <= goal.atMost ? "met" : "NOT MET");
+}
+
+void printRatio(const bench::Collector& collector, const char* ours, const char* theirs,
+                int records) {
+    const std::string suffix = "/" + std::to_string(records);
+    const bench::Collector::Times* a = collector.find(ours + suffix);
+    const bench::Collector::Times* b = collector.find(theirs + suffix);
+    if (!a || !b)
         return;
     std::printf("  %7d records  %-14s %12.1f us wall %12.1f us CPU | %-20s %12.1f us wall "
                 "%12.1f us CPU | ratio %5.2fx wall %5.2fx CPU\n",
-                records, ours, a->second.wall, a->second.cpu, theirs, b->second.wall, b->second.cpu,
-                a->second.wall / b->second.wall, a->second.cpu / b->second.cpu);
+                records, ours, a->wallUs, a->cpuUs, theirs, b->wallUs, b->cpuUs,
+                a->wallUs / b->wallUs, a->cpuUs / b->cpuUs);
 }
 
 } // namespace
@@ -228,7 +368,14 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velloro-sms"));
     plat::setLogEchoesToStandardError(false);
-    benchmark::Initialize(&argc, argv);
+    // Repetitions interleaved by default, so that ours and libplist's run side by side under
+    // the same load; options given after it still decide.
+    char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> arguments{argv[0], interleaved};
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(argv[i]);
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
 
     QTemporaryDir container;
     if (!container.isValid()) {
@@ -236,34 +383,78 @@ int main(int argc, char** argv) {
         return 1;
     }
     plat::Container::setPath(container.path());
-    if (!setUp()) {
+    bool made = makeSample(gFar, kFarRecords, 2099);
+    for (int records : kSizes)
+        made = made && makeSample(gSamples[records], records, 2027);
+    if (!made) {
         std::fprintf(stderr, "cannot write the list files in %s\n", qPrintable(container.path()));
         return 1;
     }
+    if (!bytesAsExpected())
+        return 1;
+    gDescription = plat::describe(gSamples.at(kLargest).list);
 
-    auto sized = [](benchmark::internal::Benchmark* b) {
+    auto timed = [](benchmark::internal::Benchmark* b) {
+        b->UseRealTime()->MinTime(0.3)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(
+            benchmark::kMicrosecond);
+    };
+    auto sized = [&](benchmark::internal::Benchmark* b) {
         for (int records : kSizes)
             b->Arg(records);
-        b->UseRealTime()->MinTime(2.0)->Unit(benchmark::kMicrosecond);
+        timed(b);
     };
     sized(benchmark::RegisterBenchmark("ours_load", BM_OursLoad));
     sized(benchmark::RegisterBenchmark("libplist_parse", BM_LibplistParse));
     sized(benchmark::RegisterBenchmark("ours_rewrite", BM_OursRewrite));
     sized(benchmark::RegisterBenchmark("libplist_write", BM_LibplistWrite<false>));
     sized(benchmark::RegisterBenchmark("libplist_write_fsync", BM_LibplistWrite<true>));
+    timed(benchmark::RegisterBenchmark("ours_rewrite_2099", BM_OursRewrite2099)->Arg(kFarRecords));
+    timed(benchmark::RegisterBenchmark("log_dump", BM_LogDump)->Arg(kLargest));
+    timed(benchmark::RegisterBenchmark("log_text", BM_LogText)->Arg(kLargest));
 
-    Collector collector;
+    bench::Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
 
-    std::printf("\nin %s\n", qPrintable(container.path()));
+    std::printf("\nin %s; medians of the repetitions, run interleaved\n",
+                qPrintable(container.path()));
     for (int records : kSizes) {
         printRatio(collector, "ours_load", "libplist_parse", records);
         printRatio(collector, "ours_rewrite", "libplist_write_fsync", records);
         printRatio(collector, "ours_rewrite", "libplist_write", records);
     }
+    std::printf("\n");
+    // The list files' goal is the first: load and rewrite together at most half of libplist's
+    // parse and durable write. The rewrite alone waits on the disk's flush as long as
+    // libplist's write does, so its own share is told by CPU time.
+    const std::vector<Goal> goals = {
+        {"load and rewrite of 100,000 records / libplist's parse and write",
+         {"ours_load/100000", "ours_rewrite/100000"},
+         {"libplist_parse/100000", "libplist_write_fsync/100000"},
+         0.5},
+        {"load of 100,000 records / libplist's parse", {"ours_load/100000"},
+         {"libplist_parse/100000"}, 0.5},
+        {"rewrite of 100,000 records / libplist's write, both flushed",
+         {"ours_rewrite/100000"},
+         {"libplist_write_fsync/100000"},
+         0.5,
+         true},
+        {"rewrite of 10,000 sent in 2099 / of 10,000 sent in 2027",
+         {"ours_rewrite_2099/10000"},
+         {"ours_rewrite/10000"},
+         1.1,
+         true},
+        {"log dump of 100,000 records / the log line of its text",
+         {"log_dump/100000"},
+         {"log_text/100000"},
+         3.0,
+         true},
+    };
+    for (const Goal& goal : goals)
+        printGoal(collector, goal);
 
     for (auto& [records, sample] : gSamples)
         plist_free(sample.tree);
+    plist_free(gFar.tree);
     plat::Container::setPath(QString());
     benchmark::Shutdown();
     return 0;

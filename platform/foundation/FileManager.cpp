@@ -58,6 +58,11 @@ bool FileManager::fileExistsAtPath(const QString& path) {
 }
 
 bool FileManager::writeAtomically(const QString& path, const QByteArray& bytes) {
+    return writeAtomically(path, [&bytes](int fd) { return writeAll(fd, bytes) ? 0 : errno; });
+}
+
+bool FileManager::writeAtomically(const QString& path,
+                                  const std::function<int(int fd)>& writeContent) {
     if (path.isEmpty()) {
         logError(QStringLiteral("cannot write a file without a path"));
         return false;
@@ -83,8 +88,13 @@ bool FileManager::writeAtomically(const QString& path, const QByteArray& bytes) 
     };
     if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0)
         return discard(QStringLiteral("permissions"), errno);
-    if (!writeAll(fd, bytes))
-        return discard(QStringLiteral("write"), errno);
+    if (const int error = writeContent(fd); error != 0) {
+        if (error > 0)
+            return discard(QStringLiteral("write"), error);
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return false;
+    }
     if (::fsync(fd) != 0)
         return discard(QStringLiteral("flush"), errno);
     if (::close(fd) != 0) {

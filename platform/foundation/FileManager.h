@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace plat {
 
 class FileManager {
@@ -12,6 +14,11 @@ public:
     // the path, so a reader finds the old file whole or the new one whole. The file is 0600.
     // False, with an error in the log naming the path and the reason, when any step failed.
     static bool writeAtomically(const QString& path, const QByteArray& bytes);
+    // The same with the content written into the temporary file by writeContent(fd) as it is
+    // made (a printer streaming into it), which returns 0 when it wrote it all, the errno of a
+    // write that failed, or -1 when it gave up for a reason of its own, which it logs itself.
+    static bool writeAtomically(const QString& path,
+                                const std::function<int(int fd)>& writeContent);
     // Makes the folder and its missing parents, each 0700. False with an error in the log.
     static bool makePrivateDirectory(const QString& path);
 };

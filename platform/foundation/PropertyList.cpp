@@ -305,12 +305,21 @@ QByteArray logged(XmlPrinter::Result result) {
     return std::move(result.xml);
 }
 
-bool writeXml(const QByteArray& xml, const QString& path) {
-    if (xml.isEmpty()) {
+// The value printed straight into the file's temporary, which is thrown away unless the whole
+// value printed and was written.
+template <typename Root> bool streamXml(const Root& root, const QString& path) {
+    XmlPrinter::Result result;
+    const bool written = FileManager::writeAtomically(path, [&](int fd) {
+        result = XmlPrinter::print(root, fd);
+        return result.writeError ? result.writeError : result.failure.isEmpty() ? 0 : -1;
+    });
+    if (result.writeError)
+        return false; // the file manager said why
+    const bool encoded = result.failure.isEmpty();
+    (void)logged(std::move(result));
+    if (!encoded)
         logError(QStringLiteral("cannot write %1: the list cannot be encoded").arg(path));
-        return false;
-    }
-    return FileManager::writeAtomically(path, xml);
+    return written;
 }
 
 } // namespace
@@ -358,11 +367,11 @@ std::optional<Array> PropertyList::readArrayFile(const QString& path) {
 }
 
 bool PropertyList::writeFile(const Value& root, const QString& path) {
-    return writeXml(toXml(root), path);
+    return streamXml(root, path);
 }
 
 bool PropertyList::writeFile(const Array& root, const QString& path) {
-    return writeXml(logged(XmlPrinter::print(root)), path);
+    return streamXml(root, path);
 }
 
 } // namespace plat

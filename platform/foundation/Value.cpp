@@ -3,9 +3,11 @@
 #include "platform/foundation/CivilTime.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 namespace plat {
 namespace {
@@ -20,74 +22,141 @@ const Dictionary& emptyDictionary() {
     return empty;
 }
 
-// Letters and digits of ASCII stand bare in a description; anything else is quoted so that
-// spaces, punctuation and empty strings stay visible.
-bool needsQuotes(QStringView text) {
-    if (text.isEmpty())
-        return true;
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        const bool alnum =
-            (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
-        if (!alnum)
-            return true;
-    }
-    return false;
+// The letter after the backslash that stands for an ASCII character in a quoted text; 0 for
+// the characters that stand as they are.
+constexpr auto kEscape = [] {
+    std::array<char, 128> escape{};
+    escape['"'] = '"';
+    escape['\\'] = '\\';
+    escape['\n'] = 'n';
+    escape['\r'] = 'r';
+    escape['\t'] = 't';
+    return escape;
+}();
+
+bool isAsciiAlnum(char16_t u) {
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
 }
 
-void appendQuoted(QString& out, QStringView text) {
-    if (!needsQuotes(text)) {
-        out += text;
-        return;
+// Everything a description is made of, written unit by unit into one text that doubles as it
+// fills, the dates through one calendar: a list's description costs about what its text does.
+class Describer {
+public:
+    QString take() {
+        m_out.resize(m_used);
+        return std::move(m_out);
     }
-    out += u'"';
-    qsizetype plainFrom = 0; // the run of characters since the last escape, appended at once
-    auto escape = [&](qsizetype at, QLatin1StringView replacement) {
-        out += text.sliced(plainFrom, at - plainFrom);
-        out += replacement;
-        plainFrom = at + 1;
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        switch (text[i].unicode()) {
-        case u'"':
-            escape(i, QLatin1StringView("\\\""));
-            break;
-        case u'\\':
-            escape(i, QLatin1StringView("\\\\"));
-            break;
-        case u'\n':
-            escape(i, QLatin1StringView("\\n"));
-            break;
-        case u'\r':
-            escape(i, QLatin1StringView("\\r"));
-            break;
-        case u'\t':
-            escape(i, QLatin1StringView("\\t"));
-            break;
+
+    void value(const Value& value, int level) {
+        const Value::Storage& v = value.storage();
+        switch (v.index()) {
+        case 4: // QString, the most of any list
+            quoted(std::get<QString>(v));
+            return;
+        case 5:
+            date(std::get<Date>(v));
+            return;
+        case 7:
+            array(std::get<Array>(v), level);
+            return;
+        case 8:
+            dictionary(std::get<Dictionary>(v), level);
+            return;
+        case 1:
+            latin1(std::get<bool>(v) ? "1" : "0");
+            return;
+        case 2:
+            latin1(QString::number(std::get<std::int64_t>(v)).toStdString());
+            return;
+        case 3:
+            latin1(QString::number(std::get<double>(v), 'g', 17).toStdString());
+            return;
+        case 6:
+            data(std::get<QByteArray>(v));
+            return;
         default:
-            break;
+            latin1("(null)");
         }
     }
-    out += text.sliced(plainFrom);
-    out += u'"';
-}
 
-// Everything a description is made of, into one text, the dates through one calendar.
-struct Describer {
-    QString out;
-    CivilCalendar calendar;
-
-    void indent(int level) { out.resize(out.size() + qsizetype(level) * 4, u' '); }
-
-    // "2027-03-28 09:30:00 +0000", quoted as a string holding spaces is.
-    void date(const Date& date) {
-        if (!date.isValid()) {
-            out += QLatin1StringView("\"(null)\"");
+    void array(const Array& items, int level) {
+        if (items.empty()) {
+            latin1("()");
             return;
         }
-        const std::optional<CivilTime> t = calendar.civilTime(date.unixSeconds());
-        if (!t || t->year < kFirstListYear || t->year > kLastListYear) { // no year of four digits
-            appendQuoted(out, QString::number(date.unixSeconds(), 'f', 0));
+        latin1("(\n");
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            indent(level + 1);
+            value(items[i], level + 1);
+            latin1(i + 1 < items.size() ? ",\n" : "\n");
+        }
+        indent(level);
+        latin1(")");
+    }
+
+private:
+    char16_t* room(qsizetype n) {
+        if (m_used + n > m_out.size())
+            m_out.resize(std::max(m_used + n, m_out.size() * 2));
+        return reinterpret_cast<char16_t*>(m_out.data()) + m_used;
+    }
+
+    void latin1(std::string_view text) {
+        char16_t* p = room(qsizetype(text.size()));
+        for (char c : text)
+            *p++ = char16_t(static_cast<unsigned char>(c));
+        m_used += qsizetype(text.size());
+    }
+
+    void indent(int level) {
+        const qsizetype n = qsizetype(level) * 4;
+        std::fill_n(room(n), n, u' ');
+        m_used += n;
+    }
+
+    // Letters and digits of ASCII stand bare; anything else is quoted, so that spaces,
+    // punctuation and empty strings stay visible, with quotes, backslashes and the line-end
+    // characters escaped.
+    void quoted(QStringView text) {
+        const auto* u = reinterpret_cast<const char16_t*>(text.utf16());
+        const qsizetype n = text.size();
+        char16_t* p = room(2 * n + 2);
+        qsizetype bare = 0;
+        while (bare < n && isAsciiAlnum(u[bare]))
+            ++bare;
+        if (n > 0 && bare == n) {
+            std::copy_n(u, n, p);
+            m_used += n;
+            return;
+        }
+        char16_t* const start = p;
+        *p++ = u'"';
+        p = std::copy_n(u, bare, p);
+        for (qsizetype i = bare; i < n;) {
+            qsizetype run = i; // up to the next character to escape, copied at once
+            while (run < n && !(u[run] < 0x80 && kEscape[u[run]]))
+                ++run;
+            p = std::copy_n(u + i, run - i, p);
+            if (run == n)
+                break;
+            *p++ = u'\\';
+            *p++ = char16_t(kEscape[u[run]]);
+            i = run + 1;
+        }
+        *p++ = u'"';
+        m_used += p - start;
+    }
+
+    // "2027-03-28 09:30:00 +0000", quoted as a string holding spaces is; a date of no year of
+    // four digits as its seconds.
+    void date(const Date& date) {
+        if (!date.isValid()) {
+            latin1("\"(null)\"");
+            return;
+        }
+        const std::optional<CivilTime> t = m_calendar.civilTime(date.unixSeconds());
+        if (!t || t->year < kFirstListYear || t->year > kLastListYear) {
+            quoted(QString::number(date.unixSeconds(), 'f', 0));
             return;
         }
         char text[kIsoDateLength + 8];
@@ -95,75 +164,41 @@ struct Describer {
         writeIsoDate(*t, text + 1); // YYYY-MM-DDTHH:MM:SSZ
         text[11] = ' ';
         std::memcpy(text + 20, " +0000\"", 7);
-        out += QLatin1StringView(text, 27);
+        latin1(std::string_view(text, 27));
     }
 
     void data(const QByteArray& bytes) {
-        out += u'<';
+        latin1("<");
         const QByteArray hex = bytes.toHex();
         for (qsizetype i = 0; i < hex.size(); i += 8) {
             if (i > 0)
-                out += u' ';
-            out += QLatin1StringView(hex.constData() + i, std::min<qsizetype>(8, hex.size() - i));
+                latin1(" ");
+            latin1(std::string_view(hex.constData() + i,
+                                    std::size_t(std::min<qsizetype>(8, hex.size() - i))));
         }
-        out += u'>';
-    }
-
-    void array(const Array& items, int level) {
-        if (items.empty()) {
-            out += QLatin1StringView("()");
-            return;
-        }
-        out += QLatin1StringView("(\n");
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            indent(level + 1);
-            value(items[i], level + 1);
-            if (i + 1 < items.size())
-                out += u',';
-            out += u'\n';
-        }
-        indent(level);
-        out += u')';
+        latin1(">");
     }
 
     void dictionary(const Dictionary& entries, int level) {
         if (entries.empty()) {
-            out += QLatin1StringView("{}");
+            latin1("{}");
             return;
         }
-        out += QLatin1StringView("{\n");
+        latin1("{\n");
         for (const auto& [key, item] : entries) {
             indent(level + 1);
-            appendQuoted(out, key);
-            out += QLatin1StringView(" = ");
+            quoted(key);
+            latin1(" = ");
             value(item, level + 1);
-            out += QLatin1StringView(";\n");
+            latin1(";\n");
         }
         indent(level);
-        out += u'}';
+        latin1("}");
     }
 
-    void value(const Value& value, int level) {
-        const auto& v = value.storage();
-        if (std::holds_alternative<std::monostate>(v))
-            out += QLatin1StringView("(null)");
-        else if (const bool* b = std::get_if<bool>(&v))
-            out += *b ? u'1' : u'0';
-        else if (const std::int64_t* i = std::get_if<std::int64_t>(&v))
-            out += QString::number(*i);
-        else if (const double* d = std::get_if<double>(&v))
-            out += QString::number(*d, 'g', 17);
-        else if (const QString* s = std::get_if<QString>(&v))
-            appendQuoted(out, *s);
-        else if (const Date* date = std::get_if<Date>(&v))
-            this->date(*date);
-        else if (const QByteArray* bytes = std::get_if<QByteArray>(&v))
-            data(*bytes);
-        else if (const Array* items = std::get_if<Array>(&v))
-            array(*items, level);
-        else if (const Dictionary* entries = std::get_if<Dictionary>(&v))
-            dictionary(*entries, level);
-    }
+    QString m_out; // its size is the room; m_used of it is written
+    qsizetype m_used = 0;
+    CivilCalendar m_calendar;
 };
 
 } // namespace
@@ -223,13 +258,13 @@ Value Value::operator[](const QString& key) const {
 QString describe(const Value& value) {
     Describer describer;
     describer.value(value, 0);
-    return std::move(describer.out);
+    return describer.take();
 }
 
 QString describe(const Array& array) {
     Describer describer;
     describer.array(array, 0);
-    return std::move(describer.out);
+    return describer.take();
 }
 
 } // namespace plat

@@ -29,9 +29,11 @@ public:
     Value(std::int64_t v) : m_v(v) {}
     Value(double v) : m_v(v) {}
     Value(const QString& v) : m_v(v) {}
+    Value(QString&& v) : m_v(std::move(v)) {}
     Value(const char* v) : m_v(QString::fromUtf8(v)) {}
     Value(const Date& v) : m_v(v) {}
     Value(const QByteArray& v) : m_v(v) {}
+    Value(QByteArray&& v) : m_v(std::move(v)) {}
     Value(Array v) : m_v(std::move(v)) {}
     Value(Dictionary v) : m_v(std::move(v)) {}
 

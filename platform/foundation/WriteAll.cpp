@@ -33,6 +33,10 @@ bool writeAll(int fd, const QByteArray& bytes) {
                       [fd](const char* p, std::size_t n, qsizetype) { return ::write(fd, p, n); });
 }
 
+bool writeAll(int fd, const char* data, std::size_t size) {
+    return writeAll(fd, QByteArray::fromRawData(data, static_cast<qsizetype>(size)));
+}
+
 bool writeAllAt(int fd, const QByteArray& bytes, qint64 offset) {
     return writeEvery(bytes, [fd, offset](const char* p, std::size_t n, qsizetype done) {
         return ::pwrite(fd, p, n, static_cast<off_t>(offset + done));

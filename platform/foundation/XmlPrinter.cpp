@@ -2,8 +2,10 @@
 
 #include "platform/foundation/CivilTime.h"
 #include "platform/foundation/PropertyListLimits.h"
+#include "platform/foundation/WriteAll.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -21,6 +23,9 @@ constexpr std::string_view kHeader =
     "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
     "<plist version=\"1.0\">\n";
 constexpr std::string_view kTrailer = "</plist>\n";
+
+// What a streaming printer holds before it writes it out.
+constexpr qsizetype kStreamChunk = qsizetype(1) << 20;
 
 // The alternatives of Value::Storage, by index.
 enum : std::size_t {
@@ -51,7 +56,9 @@ constexpr int kDataLineWidth = 76, kTabWidth = 8, kMaxDataIndent = 8;
 
 class Printer {
 public:
-    Printer() { m_buffer.resize(4096); }
+    // Into a buffer that grows to the document's size, or, with a descriptor, into one of
+    // kStreamChunk written to it whenever it fills.
+    explicit Printer(int fd = -1) : m_fd(fd) { m_buffer.resize(fd >= 0 ? kStreamChunk : 4096); }
 
     bool failed() const { return !m_failure.isEmpty(); }
 
@@ -61,11 +68,16 @@ public:
     }
 
     XmlPrinter::Result finish() {
+        if (!failed())
+            literal(kTrailer);
+        if (!failed() && m_fd >= 0)
+            flush();
         if (failed())
-            return {QByteArray(), m_failure, m_replaced};
-        literal(kTrailer);
+            return {QByteArray(), m_failure, m_replaced, m_writeError};
+        if (m_fd >= 0)
+            return {QByteArray(), QString(), m_replaced, 0};
         m_buffer.resize(m_used);
-        return {std::move(m_buffer), QString(), m_replaced};
+        return {std::move(m_buffer), QString(), m_replaced, 0};
     }
 
     void literal(std::string_view text) {
@@ -115,7 +127,10 @@ private:
     };
 
     // Space for n more bytes at the end; the buffer doubles, so a long list grows it a few times.
+    // A streaming printer first writes out what the buffer holds.
     char* room(std::size_t n) {
+        if (m_fd >= 0 && m_used + qsizetype(n) > m_buffer.size())
+            flush();
         const qsizetype need = m_used + qsizetype(n);
         if (need > m_buffer.size())
             m_buffer.resize(std::max(need, m_buffer.size() * 2));
@@ -317,7 +332,17 @@ private:
         m_used = p - m_buffer.data();
     }
 
-    QByteArray m_buffer; // its size is the room; m_used of it is written
+    void flush() {
+        if (m_used > 0 && !failed() && !writeAll(m_fd, m_buffer.constData(), std::size_t(m_used))) {
+            m_writeError = errno;
+            fail(QStringLiteral("the file could not be written"));
+        }
+        m_used = 0;
+    }
+
+    int m_fd;
+    int m_writeError = 0;
+    QByteArray m_buffer; // its size is the room; m_used of it is printed
     qsizetype m_used = 0;
     std::vector<Open> m_open;
     QString m_failure;
@@ -335,6 +360,18 @@ XmlPrinter::Result XmlPrinter::print(const Value& root) {
 
 XmlPrinter::Result XmlPrinter::print(const Array& root) {
     Printer printer;
+    printer.document(nullptr, &root);
+    return printer.finish();
+}
+
+XmlPrinter::Result XmlPrinter::print(const Value& root, int fd) {
+    Printer printer(fd);
+    printer.document(&root, nullptr);
+    return printer.finish();
+}
+
+XmlPrinter::Result XmlPrinter::print(const Array& root, int fd) {
+    Printer printer(fd);
     printer.document(nullptr, &root);
     return printer.finish();
 }

@@ -15,12 +15,18 @@ namespace plat {
 class XmlPrinter {
 public:
     struct Result {
-        QByteArray xml;           // empty when the value cannot be written
-        QString failure;          // why, then
-        bool replacedCharacters;  // characters XML cannot hold were written as U+FFFD
+        QByteArray xml;                  // empty when the value cannot be written, or was streamed
+        QString failure;                 // why it cannot be written, then
+        bool replacedCharacters = false; // characters XML cannot hold were written as U+FFFD
+        int writeError = 0;              // the errno of a write to the descriptor that failed
     };
     static Result print(const Value& root);
     static Result print(const Array& root); // the same as for Value(root), without the copy
+
+    // The same bytes written to fd as they are printed, a megabyte at a time: a long list
+    // needs no buffer of its size. On a failure what was written so far is to be thrown away.
+    static Result print(const Value& root, int fd);
+    static Result print(const Array& root, int fd);
 };
 
 } // namespace plat

@@ -18,10 +18,39 @@ namespace plat {
 namespace {
 
 // Character references and line ends are read here, with the checks pugixml does not make; CDATA
-// sections are kept apart from the text around them; white space is kept, for a string of
-// spaces is a string.
+// sections are kept apart from the text around them. White space that is an element's whole
+// text is kept (a string of spaces is a string); the white space between elements, half the
+// nodes of a list file and much of its memory, is not.
 constexpr unsigned kParseOptions =
+    pugi::parse_cdata | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
+// Where a comment, a CDATA section or a processing instruction may stand inside a text, the
+// white space beside it is part of the text too, and every piece of white space is kept.
+constexpr unsigned kParseOptionsKeepingAllSpace =
     pugi::parse_cdata | pugi::parse_ws_pcdata | pugi::parse_embed_pcdata;
+
+// Whether a comment, a CDATA section or a processing instruction may follow the declaration:
+// every '!' and '?' of the bytes found by memchr, at memory speed, and the one before it looked
+// at. The files the application writes hold none.
+bool mayHoldMixedText(const QByteArray& bytes) {
+    const char* const data = bytes.constData();
+    const char* const end = data + bytes.size();
+    const char* from = data;
+    if (bytes.startsWith("<?xml") || bytes.startsWith("\xEF\xBB\xBF<?xml")) {
+        const qsizetype close = bytes.indexOf("?>");
+        if (close < 0)
+            return false; // pugixml refuses it
+        from = data + close + 2;
+    }
+    for (const char* p = from; (p = static_cast<const char*>(std::memchr(p, '!', end - p)));
+         ++p)
+        if (p > data && p[-1] == '<' && p + 1 < end && (p[1] == '-' || p[1] == '['))
+            return true;
+    for (const char* p = from; (p = static_cast<const char*>(std::memchr(p, '?', end - p)));
+         ++p)
+        if (p > from && p[-1] == '<')
+            return true;
+    return false;
+}
 
 enum class Kind { Plist, Array, Dict, Key, String, Date, Data, Integer, Real, True, False, Other };
 
@@ -310,7 +339,7 @@ private:
         return std::string_view(m_text);
     }
 
-    // Starts the value of an element: a container is opened, a scalar read into m_scalar.
+    // Starts the value of an element: a container is opened, a scalar put in its place.
     bool begin(pugi::xml_node element, int depth) {
         if (depth > kMaxPropertyListDepth)
             return false;
@@ -336,54 +365,60 @@ private:
             return false;
         switch (kind) {
         case Kind::String:
-            m_scalar = Value(QString::fromUtf8(t->data(), qsizetype(t->size())));
+            put(QString::fromUtf8(t->data(), qsizetype(t->size())));
             return true;
         case Kind::Date: {
             const std::optional<double> seconds = parseIsoDate(t->data(), t->data() + t->size());
             if (!seconds)
                 return false;
-            m_scalar = Value(Date::fromUnixSeconds(*seconds));
+            put(Date::fromUnixSeconds(*seconds));
             return true;
         }
         case Kind::Integer: {
             const std::optional<std::int64_t> integer = integerOf(*t);
             if (!integer)
                 return false;
-            m_scalar = Value(*integer);
+            put(*integer);
             return true;
         }
         case Kind::Real: {
             const std::optional<double> real = realOf(*t);
             if (!real)
                 return false;
-            m_scalar = Value(*real);
+            put(*real);
             return true;
         }
         case Kind::Data: {
             std::optional<QByteArray> bytes = dataOf(*t);
             if (!bytes)
                 return false;
-            m_scalar = Value(*bytes);
+            put(std::move(*bytes));
             return true;
         }
         case Kind::True:
         case Kind::False:
             if (!allSpace(*t))
                 return false;
-            m_scalar = Value(kind == Kind::True);
+            put(kind == Kind::True);
             return true;
         default:
             return false; // a key outside a dictionary, a plist inside one, or no such element
         }
     }
 
-    // Gives the value just read to the container it stands in.
-    static void place(Open& into, Value value) {
+    // Gives the value just read to the container it stands in, made in its place there; a
+    // document that is a single value keeps it in m_scalar.
+    template <class T> void put(T&& value) {
+        if (m_open.empty()) {
+            m_scalar = Value(std::forward<T>(value));
+            return;
+        }
+        Open& into = m_open.back();
         if (into.isDictionary) {
-            into.dictionary.emplace_back(std::move(*into.key), std::move(value));
+            into.dictionary.emplace_back(std::move(*into.key), Value(std::forward<T>(value)));
             into.key.reset();
         } else {
-            into.array.push_back(std::move(value));
+            into.array.emplace_back(std::forward<T>(value));
         }
     }
 
@@ -413,17 +448,16 @@ private:
             if (!node) {
                 if (top.key)
                     return std::nullopt; // a key without a value
-                Value done;
-                if (top.isDictionary) {
+                if (top.isDictionary)
                     mergeRepeatedKeys(top.dictionary);
-                    done = Value(std::move(top.dictionary));
-                } else {
-                    done = Value(std::move(top.array));
-                }
+                Open done = std::move(top);
                 m_open.pop_back();
+                if (done.isDictionary)
+                    put(std::move(done.dictionary));
+                else
+                    put(std::move(done.array));
                 if (m_open.empty())
-                    return done;
-                place(m_open.back(), std::move(done));
+                    return std::move(m_scalar);
                 continue;
             }
             top.next = node.next_sibling();
@@ -441,11 +475,8 @@ private:
                 top.key = QString::fromUtf8(key->data(), qsizetype(key->size()));
                 continue;
             }
-            const std::size_t depthBefore = m_open.size();
             if (!begin(node, top.depth + 1)) // may open a container: top is not used after it
                 return std::nullopt;
-            if (m_open.size() == depthBefore)
-                place(m_open.back(), std::move(m_scalar));
         }
         return std::nullopt;
     }
@@ -461,8 +492,10 @@ std::optional<Value> XmlReader::read(QByteArray bytes) {
     if (bytes.isEmpty())
         return std::nullopt;
     pugi::xml_document document;
+    const unsigned options =
+        mayHoldMixedText(bytes) ? kParseOptionsKeepingAllSpace : kParseOptions;
     const pugi::xml_parse_result parsed = document.load_buffer_inplace(
-        bytes.data(), std::size_t(bytes.size()), kParseOptions, pugi::encoding_utf8);
+        bytes.data(), std::size_t(bytes.size()), options, pugi::encoding_utf8);
     if (!parsed)
         return std::nullopt;
     return Converter().convert(document);

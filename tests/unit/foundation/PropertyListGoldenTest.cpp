@@ -48,4 +48,22 @@ TEST_F(PropertyListGolden, TheWriterPrintsTheBytesTheListFilesHaveAlwaysHeld) {
     }
 }
 
+// A file is printed into it a megabyte at a time: a list of several, with texts and data that
+// straddle the pieces, is written as the same bytes the printer gives in one.
+TEST_F(PropertyListGolden, AListOfManyMegabytesIsWrittenAsPrintedWhole) {
+    Array list;
+    const QString text = QString::fromUtf8("Grüße & <日本語> 😀 ") + QString(200, u'x');
+    for (int i = 0; i < 12000; ++i)
+        list.push_back(i % 7 ? golden::record(1806226200.0 + 60 * i, "5551234", text.left(i % 97),
+                                              text.mid(i % 13))
+                             : Value(Array{golden::data(i % 300), Value(i), Value(0.25 * i)}));
+    const QByteArray whole = PropertyList::toXml(Value(list));
+    ASSERT_GT(whole.size(), 3 << 20);
+    const QString path = documents() + "/large.plist";
+    ASSERT_TRUE(PropertyList::writeFile(list, path));
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll() == whole); // not printed: megabytes
+}
+
 } // namespace

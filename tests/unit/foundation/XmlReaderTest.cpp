@@ -65,6 +65,8 @@ TEST(XmlReader, TextAsXmlReadersReadIt) {
         {"spaces around a comment and CDATA",
          "<string>  <!-- c -->  </string><string> <![CDATA[x]]> </string>",
          Array{"    ", " x "}},
+        {"spaces around a processing instruction", "<string> <?note x?> </string>",
+         Array{"  "}},
         {"line ends read as line feeds", "<string>a\r\nb\rc\n</string>", Array{"a\nb\nc\n"}},
         {"empty forms", "<string/><string></string>", Array{"", ""}},
         {"attributes are no content", "<string id=\"1\">x</string>", Array{"x"}},
