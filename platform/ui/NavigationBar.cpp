@@ -15,8 +15,8 @@ namespace plat {
 namespace {
 constexpr int kButtonHeight = BarTitleButton::kHeight;
 constexpr int kMargin = 5;
-// A button takes at most a third of the bar, so the title keeps the middle.
-constexpr int kMaximumButtonWidth = (kScreenWidth - 4 * kMargin) / 3;
+// A button takes at most about a third of the bar, so the title keeps the middle.
+constexpr int kMaximumButtonWidth = 110;
 constexpr int kMinimumBackWidth = 50;
 } // namespace
 

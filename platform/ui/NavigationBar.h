@@ -30,7 +30,7 @@ private:
 
 // The navigation bar: 320 x 44 points. Shows the title of the top screen, a back button with
 // the covered screen's title (or its back title, or "Back"), and the top screen's bar buttons.
-// A button is at most a third of the bar wide; a longer title ends with "…".
+// A button is at most about a third of the bar wide; a longer title ends with "…".
 class NavigationBar : public QWidget {
     Q_OBJECT
 public:

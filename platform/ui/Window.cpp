@@ -6,6 +6,7 @@
 #include "platform/ui/MinuteTimer.h"
 #include "platform/ui/ViewController.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QLabel>
 #include <QLocale>
@@ -62,6 +63,11 @@ Window::Window(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("window"));
     setFixedSize(kScreenWidth, kScreenHeight);
     setWindowTitle(Bundle::mainBundle().displayName());
+    // The screens take the platform's colours, not those of the frame the device puts the
+    // window in (its dark surround would show through every screen's background).
+    QPalette own = palette();
+    own.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+    setPalette(own);
     m_statusBar = new StatusBar(this);
     m_statusBar->setGeometry(0, 0, kScreenWidth, kStatusBarHeight);
 }

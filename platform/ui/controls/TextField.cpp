@@ -8,6 +8,12 @@ namespace plat {
 
 TextField::TextField(QWidget* parent) : TextInput(parent) {
     setFrame(true);
+    // A field that is not editing shows the start of its text, as the phone's does; Qt would
+    // keep the end of a long one in view (a long name put in by code, or left after typing).
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!isFirstResponder())
+            setCursorPosition(0);
+    });
 }
 
 TextField::~TextField() {
@@ -24,6 +30,7 @@ void TextField::didBeginEditing() {
 }
 
 void TextField::didEndEditing() {
+    setCursorPosition(0);
     if (auto d = delegate())
         d->textFieldDidEndEditing(*this);
 }

@@ -411,3 +411,17 @@ TEST(TextColors, SurviveAScreenBeingDetachedUnderAStyleSheet) {
     EXPECT_EQ(label->textColor(), second);
     EXPECT_EQ(label->palette().color(QPalette::Text), second);
 }
+
+// A field that is not editing shows the start of a text too long for it, whether code put the
+// text in or the user typed it; while the user types, the caret stays where the typing is.
+TEST_F(TextInputs, AFieldNotEditingShowsTheStartOfALongText) {
+    const QString longName = "Maximiliane Alexandra von Hohenzollern-Sigmaringen";
+    field->setText(longName);
+    EXPECT_EQ(field->cursorPosition(), 0) << "set by code";
+    ASSERT_TRUE(plat::input::tap(field));
+    field->end(false);
+    ASSERT_TRUE(plat::input::typeText(" und Tochter"));
+    EXPECT_EQ(field->cursorPosition(), field->text().length()) << "typing stays at the caret";
+    ASSERT_TRUE(field->resignFirstResponder());
+    EXPECT_EQ(field->cursorPosition(), 0) << "once editing ends";
+}

@@ -9,6 +9,7 @@
 #include "platform/ui/device/NotificationCard.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -257,4 +258,16 @@ TEST_F(DeviceTest, ALongNotificationWrapsInsideItsCard) {
             EXPECT_GT(card->height(), oneLine) << "wrapped: " << card->body().toStdString();
         }
     }
+}
+
+// The application's screens keep the platform's colours inside the device's dark frame: a
+// screen's background is the light one, not the frame's.
+TEST_F(DeviceTest, ScreensInsideTheDeviceKeepTheirOwnBackground) {
+    auto screen = std::make_shared<plat::ViewController>();
+    window->setRootViewController(screen);
+    settle();
+    const QColor light = QApplication::palette().color(QPalette::Window);
+    ASSERT_NE(light, QColor(0x1b, 0x1b, 0x1d));
+    EXPECT_EQ(screen->view()->palette().color(QPalette::Window), light);
+    EXPECT_EQ(window->palette().color(QPalette::Window), light);
 }
