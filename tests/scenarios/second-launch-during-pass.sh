@@ -6,14 +6,9 @@
 set -uo pipefail
 program=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
-scratch=$(mktemp -d)
-first=""
-cleanup() {
-    [ -n "$first" ] && kill -KILL "$first" 2>/dev/null
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-mkdir -p "$scratch/container" "$scratch/run"
+# shellcheck source=first-instance.sh
+source "$here/first-instance.sh"
+program_check_begin
 cp -R "$here/due-message-in-background.container/." "$scratch/container/"
 mkfifo "$scratch/container/Documents/historySent.plist"
 chmod -R go-rwx "$scratch"
@@ -21,9 +16,7 @@ export TZ=UTC LANG=en_US.UTF-8 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scrat
 unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY VELLORO_SMS_CONTAINER LC_ALL
 fail() {
     echo "second-launch-during-pass: $*"
-    for log in first second; do
-        [ -f "$scratch/$log.log" ] && { echo "--- $log:"; cat "$scratch/$log.log"; }
-    done
+    show_logs first second
     exit 1
 }
 

@@ -6,16 +6,10 @@
 set -uo pipefail
 program=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
-scratch=$(mktemp -d)
-first=""
-cleanup() {
-    [ -n "$first" ] && kill -KILL "$first" 2>/dev/null
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
 # shellcheck source=first-instance.sh
 source "$here/first-instance.sh"
-mkdir -p "$scratch/container" "$scratch/other" "$scratch/run"
+program_check_begin
+mkdir -p "$scratch/other"
 cp -R "$here/due-message-in-background.container/." "$scratch/container/"
 ln -s "$scratch/container/Documents" "$scratch/other/Documents"
 chmod -R go-rwx "$scratch"
@@ -23,9 +17,7 @@ export TZ=UTC LANG=en_US.UTF-8 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scrat
 unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY VELLORO_SMS_CONTAINER LC_ALL
 fail() {
     echo "shared-documents: $*"
-    for log in first second third; do
-        [ -f "$scratch/$log.log" ] && { echo "--- $log:"; cat "$scratch/$log.log"; }
-    done
+    show_logs first second third
     exit 1
 }
 sends() { cat "$scratch"/*/Telephony/outbox.jsonl 2>/dev/null | wc -l; }
