@@ -16,23 +16,45 @@ MessageCenter& MessageCenter::sharedMessageCenter() {
 
 void MessageCenter::setTransport(std::unique_ptr<MessageTransport> transport) {
     std::lock_guard lock(m_mutex);
+    m_chooser = nullptr;
     m_transport = transport ? std::move(transport) : std::make_unique<OutboxTransport>();
+}
+
+void MessageCenter::setTransportChooser(
+    std::function<std::unique_ptr<MessageTransport>()> chooser) {
+    std::lock_guard lock(m_mutex);
+    m_chooser = std::move(chooser);
+}
+
+void MessageCenter::chooseNow() {
+    std::lock_guard lock(m_mutex);
+    transport();
+}
+
+MessageTransport& MessageCenter::transport() {
+    if (m_chooser) {
+        const auto chooser = std::move(m_chooser);
+        m_chooser = nullptr;
+        std::unique_ptr<MessageTransport> chosen = chooser();
+        m_transport = chosen ? std::move(chosen) : std::make_unique<OutboxTransport>();
+    }
+    return *m_transport;
 }
 
 QString MessageCenter::transportName() {
     std::lock_guard lock(m_mutex);
-    return m_transport->name();
+    return transport().name();
 }
 
 SendResult MessageCenter::send(const QString& id, const QString& address, const QString& text,
                                const std::function<void(const QString&)>& handedOver) {
     std::lock_guard lock(m_mutex);
-    return m_transport->send(id, address, text, handedOver);
+    return transport().send(id, address, text, handedOver);
 }
 
 SendState MessageCenter::stateOf(const QString& id, const QString& reference) {
     std::lock_guard lock(m_mutex);
-    return m_transport->stateOf(id, reference);
+    return transport().stateOf(id, reference);
 }
 
 bool MessageCenter::sendSMSWithText(const QString& text, const QString& serviceCenter,

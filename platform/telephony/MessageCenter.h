@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -19,6 +20,11 @@ public:
 
     // The back end from now on; null goes back to the outbox.
     void setTransport(std::unique_ptr<MessageTransport> transport);
+    // The back end is chosen by chooser (null from it: the outbox) when first needed, by a
+    // send, a question or its name, or by chooseNow(); until then nothing of it is made. A
+    // setTransport before that takes its place.
+    void setTransportChooser(std::function<std::unique_ptr<MessageTransport>()> chooser);
+    void chooseNow();
     QString transportName();
 
     // The message under id (unique per message, kept by the caller): accepted, or failed with
@@ -42,8 +48,10 @@ public:
 
 private:
     MessageCenter();
+    MessageTransport& transport(); // with m_mutex held: chooses first when a choice waits
     std::mutex m_mutex;
     std::unique_ptr<MessageTransport> m_transport;
+    std::function<std::unique_ptr<MessageTransport>()> m_chooser;
 };
 
 } // namespace plat

@@ -36,17 +36,33 @@ QString describeTelephony(const TelephonyChoice& choice, const QString& outboxPa
     return QStringLiteral("telephony: %1 (%2)").arg(where, choice.why);
 }
 
-TelephonyChoice useChosenTelephony(const QString& forced, bool automation) {
+namespace {
+
+// Chooses by the rule, logs the choice, and gives the back end chosen (null for the outbox).
+std::unique_ptr<MessageTransport> chosenTransport(const QString& forced, bool automation,
+                                                  TelephonyChoice* made) {
     const TelephonyChoice choice = chooseTelephony(forced, automation, [] {
         return ModemManagerClient::serviceAvailable(QDBusConnection::systemBus(), 2000);
     });
-    MessageCenter& center = MessageCenter::sharedMessageCenter();
-    if (choice.backEnd == TelephonyBackEnd::Modem)
-        center.setTransport(std::make_unique<ModemTransport>(QDBusConnection::systemBus()));
-    else
-        center.setTransport(nullptr);
     logLine(describeTelephony(choice, MessageCenter::outboxPath()));
+    if (made)
+        *made = choice;
+    if (choice.backEnd == TelephonyBackEnd::Modem)
+        return std::make_unique<ModemTransport>(QDBusConnection::systemBus());
+    return nullptr;
+}
+
+} // namespace
+
+TelephonyChoice useChosenTelephony(const QString& forced, bool automation) {
+    TelephonyChoice choice;
+    MessageCenter::sharedMessageCenter().setTransport(chosenTransport(forced, automation, &choice));
     return choice;
+}
+
+void useTelephonyChosenWhenNeeded(const QString& forced, bool automation) {
+    MessageCenter::sharedMessageCenter().setTransportChooser(
+        [forced, automation] { return chosenTransport(forced, automation, nullptr); });
 }
 
 } // namespace plat

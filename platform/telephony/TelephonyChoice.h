@@ -29,4 +29,9 @@ QString describeTelephony(const TelephonyChoice& choice, const QString& outboxPa
 // back end chosen and logs the choice.
 TelephonyChoice useChosenTelephony(const QString& forced, bool automation);
 
+// The same choice, made when the shared message centre is first used (or told to choose): the
+// question on the system bus, and Qt's D-Bus with it (0.7 MiB), stay off a launch's way to its
+// first frame.
+void useTelephonyChosenWhenNeeded(const QString& forced, bool automation);
+
 } // namespace plat

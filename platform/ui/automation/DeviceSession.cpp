@@ -3,6 +3,7 @@
 #include "platform/contacts/AddressBook.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Log.h"
+#include "platform/telephony/MessageCenter.h"
 #include "platform/telephony/TelephonyChoice.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationMain.h"
@@ -20,7 +21,9 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace plat::device {
 
@@ -137,7 +140,9 @@ int beforeLaunch(const QStringList&) {
         break;
     }
 
-    useChosenTelephony(launchOptions().telephony, automation);
+    // Chosen after the first frame (or at the first send, whichever comes first): the choice
+    // may ask the system bus, which that frame does not need.
+    useTelephonyChosenWhenNeeded(launchOptions().telephony, automation);
 
     QApplication::setStyle(new DeviceStyle); // the application owns it
     Application& application = Application::sharedApplication();
@@ -165,6 +170,25 @@ int beforeLaunch(const QStringList&) {
     return kGoOn;
 }
 
+// Runs then once the widget has drawn its first frame, after the frame is out.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget* widget, std::function<void()> then)
+        : QObject(widget), m_then(std::move(then)) {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && m_then) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(this, std::exchange(m_then, {}), Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+};
+
 void embedFirstWindow() {
     Session& s = session();
     if (!s.device || s.device->embeddedWindow())
@@ -176,6 +200,7 @@ void embedFirstWindow() {
     } else {
         s.device->embed(windows.front());
     }
+    new AfterFirstPaint(s.device.get(), [] { MessageCenter::sharedMessageCenter().chooseNow(); });
     if (!launchOptions().background)
         s.device->show(); // a start into the background shows the device once it is there
 }

@@ -118,4 +118,54 @@ TEST_F(MessageCenterTest, ReadingSkipsLinesThatAreNotSends) {
     EXPECT_EQ(log.lines().size(), 2);
 }
 
+// A back end that counts what it is asked, for the choice made when first needed.
+class CountingTransport : public MessageTransport {
+public:
+    explicit CountingTransport(int* sends) : m_sends(sends) {}
+    QString name() const override { return QStringLiteral("counting"); }
+    SendResult send(const QString&, const QString&, const QString&,
+                    const std::function<void(const QString&)>&) override {
+        ++*m_sends;
+        return {true, QString(), QString()};
+    }
+    SendState stateOf(const QString&, const QString&) override { return SendState::NotGone; }
+
+private:
+    int* m_sends;
+};
+
+// The back end is chosen at the first use and only then, once; an explicit back end set
+// before that use takes the waiting choice's place; a choice of none is the outbox.
+TEST_F(MessageCenterTest, ABackEndChosenWhenNeededIsChosenAtTheFirstUseOnly) {
+    MessageCenter& center = MessageCenter::sharedMessageCenter();
+    int choices = 0, sends = 0;
+    auto counting = [&] {
+        ++choices;
+        return std::make_unique<CountingTransport>(&sends);
+    };
+
+    center.setTransportChooser(counting);
+    EXPECT_EQ(choices, 0);
+    EXPECT_TRUE(center.send("id-1", "555", "first").accepted);
+    EXPECT_TRUE(center.send("id-2", "555", "second").accepted);
+    EXPECT_EQ(choices, 1);
+    EXPECT_EQ(sends, 2);
+    EXPECT_TRUE(MessageCenter::readOutbox().empty());
+
+    center.setTransportChooser(counting);
+    center.setTransport(nullptr); // the outbox, now
+    EXPECT_EQ(center.transportName(), "outbox");
+    EXPECT_EQ(choices, 1);
+
+    center.setTransportChooser([&] {
+        ++choices;
+        return std::unique_ptr<MessageTransport>();
+    });
+    center.chooseNow();
+    EXPECT_EQ(choices, 2);
+    EXPECT_TRUE(center.send("id-3", "555", "third").accepted);
+    EXPECT_EQ(MessageCenter::readOutbox().size(), 1u);
+    center.setTransport(nullptr);
+}
+
 } // namespace
