@@ -120,31 +120,56 @@ Figures check(const Lists& lists, bool withHistory) {
     return f;
 }
 
+// Starts a pass in a child of its own and returns its pid once the pass begins.
+pid_t startPass() {
+    // The child says when its pass begins, so that a moment counts from there.
+    int started[2];
+    if (::pipe(started) != 0)
+        ::_exit(2);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        (void)!::write(started[1], "s", 1);
+        messages::SenderPass::run(pendingPath(), historyPath());
+        ::_exit(0);
+    }
+    char byte;
+    (void)!::read(started[0], &byte, 1);
+    ::close(started[0]);
+    ::close(started[1]);
+    return child;
+}
+
+// How long a whole pass takes in a child of this worker now, under the load of this moment.
+long long timeAPass(const QString& container, const Lists& lists) {
+    reset(container, lists, true);
+    const pid_t child = startPass();
+    const auto start = std::chrono::steady_clock::now();
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                 start)
+        .count();
+}
+
+// A worker times a whole pass again after this many rounds: the load of a shared machine changes
+// within seconds, and kills timed from an old figure fall all before the sends or all after them.
+constexpr int kRoundsPerTiming = 8;
+
 // One worker: its rounds one after the other, each killing a pass in a child of its own and
 // recovering in itself. Writes each round's figures as a line.
-void work(int worker, int rounds, const QString& root, long long passMicros, int out) {
+void work(int worker, int rounds, const QString& root, int out) {
     const Lists lists = makeLists();
     std::mt19937 random(std::random_device{}() + unsigned(worker));
-    std::uniform_int_distribution<long long> micros(0, passMicros + passMicros / 2);
     const QString container = root + "/w" + QString::number(worker);
+    long long passMicros = 0;
     for (int round = 0; round < rounds; ++round) {
+        if (round % kRoundsPerTiming == 0)
+            passMicros = timeAPass(container, lists);
         const bool withHistory = round % 2 == 0;
         reset(container, lists, withHistory);
-        // The child says when its pass begins, so that the kill's moment counts from there.
-        int started[2];
-        if (::pipe(started) != 0)
-            ::_exit(2);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            (void)!::write(started[1], "s", 1);
-            messages::SenderPass::run(pendingPath(), historyPath());
-            ::_exit(0);
-        }
-        char byte;
-        (void)!::read(started[0], &byte, 1);
-        ::close(started[0]);
-        ::close(started[1]);
-        ::usleep(useconds_t(micros(random)));
+        const pid_t child = startPass();
+        ::usleep(useconds_t(
+            std::uniform_int_distribution<long long>(0, passMicros + passMicros / 2)(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -179,7 +204,7 @@ TEST_F(KilledPassTest, AThousandPassesKilledAnywhereSendEveryMessageOnceAndRecor
     }
     const Lists lists = makeLists();
 
-    // How long a whole pass takes here, so that the kills fall all over it.
+    // A whole pass sends every due message, so that a killed one has something to cut short.
     const QString calibration = root.path() + "/calibration";
     reset(calibration, lists, true);
     const auto start = std::chrono::steady_clock::now();
@@ -198,7 +223,7 @@ TEST_F(KilledPassTest, AThousandPassesKilledAnywhereSendEveryMessageOnceAndRecor
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             ::close(fds[0]);
-            work(w, kRounds / kWorkers, root.path(), passMicros, fds[1]);
+            work(w, kRounds / kWorkers, root.path(), fds[1]);
             ::_exit(0);
         }
         workers.push_back(pid);
