@@ -181,7 +181,13 @@ void Container::makePrivate() {
     const QByteArray root = QFile::encodeName(path());
     // Depth first, through descriptors opened without following links, so that a link can take
     // the walk nowhere outside.
-    std::function<void(int, const QByteArray&)> walk = [&walk](int dir, const QByteArray& at) {
+    // In the container itself only what the program keeps there is ours to close: the container
+    // may be a folder the user gave that holds other things too.
+    const QList<QByteArray> ours = {"Documents", "Telephony", "Journal", "Contacts",
+                                    "velloro-sms.lock"};
+    std::function<void(int, const QByteArray&, bool)> walk = [&walk, &ours](int dir,
+                                                                            const QByteArray& at,
+                                                                            bool top) {
         DIR* entries = ::fdopendir(dir);
         if (!entries) {
             ::close(dir);
@@ -189,7 +195,7 @@ void Container::makePrivate() {
         }
         while (const dirent* entry = ::readdir(entries)) {
             const QByteArray name(entry->d_name);
-            if (name == "." || name == "..")
+            if (name == "." || name == ".." || (top && !ours.contains(name)))
                 continue;
             struct stat st {};
             if (::fstatat(::dirfd(entries), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
@@ -206,7 +212,7 @@ void Container::makePrivate() {
                                            "now")
                                 .arg(QFile::decodeName(inner))
                                 .arg(st.st_mode & 07777, 4, 8, QChar(u'0')));
-                walk(child, inner);
+                walk(child, inner, false);
             } else if (S_ISREG(st.st_mode) && (st.st_mode & 077) != 0 &&
                        ::fchmodat(::dirfd(entries), entry->d_name, S_IRUSR | S_IWUSR, 0) == 0) {
                 logLine(QStringLiteral("the file %1 was open to others (%2); it is private now")
@@ -220,11 +226,13 @@ void Container::makePrivate() {
     if (top < 0)
         return;
     struct stat st {};
-    if (::fstat(top, &st) == 0 && (st.st_mode & 077) != 0 && ::fchmod(top, S_IRWXU) == 0)
+    // A shared folder (sticky, as /tmp is) or another user's is never closed.
+    if (::fstat(top, &st) == 0 && (st.st_mode & 077) != 0 && (st.st_mode & S_ISVTX) == 0 &&
+        st.st_uid == ::geteuid() && ::fchmod(top, S_IRWXU) == 0)
         logLine(QStringLiteral("the container %1 was open to others (%2); it is private now")
                     .arg(QFile::decodeName(root))
                     .arg(st.st_mode & 07777, 4, 8, QChar(u'0')));
-    walk(top, root);
+    walk(top, root, true);
 }
 
 QString Container::documentsDirectory() {

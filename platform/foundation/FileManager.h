@@ -33,9 +33,11 @@ public:
     static QString documentsDirectory();
     // <container>/NAME, made (0700) on first use.
     static QString subdirectory(const QString& name);
-    // At start: the container and every folder in it made 0700, every file 0600, where they
-    // are open to others (made so by another program, or an older one). Symbolic links are not
-    // followed. Each one changed is named in the log.
+    // At start: the container and the program's folders in it (Documents, Telephony, Journal,
+    // Contacts) with everything inside them made 0700 for folders and 0600 for files, and the
+    // lock file 0600, where they are open to others (made so by another program, or an older
+    // one). Nothing else in the container is touched, nor a shared (sticky) or another user's
+    // container folder; symbolic links are not followed. Each one changed is named in the log.
     static void makePrivate();
 };
 

@@ -105,7 +105,8 @@ TEST_F(FileManagerTest, DocumentsIsMadePrivateUnderTheContainerOnFirstUse) {
 TEST_F(FileManagerTest, ALooseContainerIsMadePrivateWithoutFollowingLinks) {
     QTemporaryDir outside;
     const QString c = containerPath();
-    ASSERT_TRUE(QDir().mkpath(c + "/Documents/deeper") && QDir().mkpath(c + "/Telephony"));
+    ASSERT_TRUE(QDir().mkpath(c + "/Documents/deeper") && QDir().mkpath(c + "/Telephony") &&
+                QDir().mkpath(c + "/Other"));
     struct Entry {
         QString path;
         mode_t before, after;
@@ -120,6 +121,8 @@ TEST_F(FileManagerTest, ALooseContainerIsMadePrivateWithoutFollowingLinks) {
         {c + "/Documents/historySent.plist", 0600, 0600},
         {c + "/Documents/readonly", 0400, 0400},
         {c + "/Telephony/outbox.jsonl", 0604, 0600},
+        {c + "/someone-elses.txt", 0644, 0644}, // not the program's: left alone
+        {c + "/Other", 0755, 0755},
         {outside.path(), 0777, 0777},
         {outside.path() + "/theirs", 0666, 0666},
     };
@@ -141,6 +144,14 @@ TEST_F(FileManagerTest, ALooseContainerIsMadePrivateWithoutFollowingLinks) {
         log.lines().join("\n").contains("Documents/toBeSent.plist was open to others (0666)"))
         << log.lines().join("\n").toStdString();
     ::chmod(QFile::encodeName(c).constData(), 0700);
+
+    // A shared folder given as the container (sticky, as /tmp is) stays open.
+    QTemporaryDir shared;
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+    Container::setPath(shared.path());
+    Container::makePrivate();
+    EXPECT_EQ(modeOf(shared.path()), 01777u);
+    Container::setPath(c);
 }
 
 TEST(Container, PathComesFromTheFlagThenTheEnvironmentThenXdg) {
