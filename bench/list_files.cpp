@@ -351,7 +351,10 @@ void printGoal(const bench::Collector& collector, const Goal& goal) {
 
 void printRatio(const bench::Collector& collector, const char* ours, const char* theirs,
                 int records) {
-    const std::string suffix = "/" + std::to_string(records);
+    // Built by appends: GCC 12 at -O3 takes "/" + std::string for an overlapping copy
+    // (-Werror=restrict) and stops the Release build.
+    std::string suffix(1, '/');
+    suffix += std::to_string(records);
     const bench::Collector::Times* a = collector.find(ours + suffix);
     const bench::Collector::Times* b = collector.find(theirs + suffix);
     if (!a || !b)
