@@ -2,6 +2,7 @@
 #include "platform/contacts/picker/PeoplePickerScreens.h"
 #include "platform/contacts/picker/PickerCell.h"
 #include "platform/contacts/picker/PickerRow.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Transition.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/controls/SyntheticInput.h"
 #include "platform/ui/table/TableView.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/unit/contacts/Printers.h"
 
 #include <QDir>
@@ -397,3 +399,27 @@ TEST_F(PeoplePickerTest, AHundredThousandPeopleAreListedInAScreenfulOfReusedRows
 }
 
 } // namespace
+
+// In German the picker's own texts read German: its title, Cancel, the back button and the
+// numbers' labels; the names and numbers stay as the address book holds them.
+TEST_F(PeoplePickerTest, ItsOwnTextsComeFromTheStringsTable) {
+    {
+        testing_support::ScopedEnv all("LC_ALL", QByteArray("de_DE.UTF-8"));
+        Bundle::mainBundle().reload();
+        open();
+        EXPECT_EQ(picker->navigationBar()->title(), "Alle Kontakte");
+        ASSERT_NE(picker->cancelButton(), nullptr);
+        EXPECT_EQ(static_cast<QAbstractButton*>(picker->cancelButton())->text(), "Abbrechen");
+        tap(picker->rowForPerson("Jane Doe"));
+        auto screen = personScreen();
+        ASSERT_TRUE(screen);
+        QStringList labels;
+        for (PickerRow* r : screen->rows())
+            labels << r->label();
+        EXPECT_EQ(labels, QStringList({"privat", "mobil", QString::fromUtf8("geschäftlich")}));
+        EXPECT_EQ(rowTexts(screen->rows()),
+                  QStringList({"+44 20 7946 0000", "07700 900123", "(020) 7946-0999"}));
+        EXPECT_EQ(picker->navigationBar()->backButton()->text(), "Alle Kontakte");
+    }
+    Bundle::mainBundle().reload();
+}
