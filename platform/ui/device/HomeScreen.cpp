@@ -94,12 +94,12 @@ HomeScreen::HomeScreen(QWidget* parent) : QWidget(parent) {
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->viewport()->setAutoFillBackground(false);
     auto* column = new QWidget;
-    column->setAutoFillBackground(false);
     m_cards = new QVBoxLayout(column);
     m_cards->setContentsMargins(0, 3, 0, 3);
     m_cards->setSpacing(6);
     m_cards->addStretch(1);
     m_list->setWidget(column);
+    column->setAutoFillBackground(false); // setWidget turns it on: the wallpaper shows through
 
     layout->addWidget(m_time);
     layout->addWidget(m_date);

@@ -242,6 +242,8 @@ TEST_F(DeviceTest, ALongNotificationWrapsInsideItsCard) {
     ASSERT_TRUE(list);
     EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
     EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << "nothing to scroll sideways to";
+    EXPECT_FALSE(list->viewport()->autoFillBackground() || list->widget()->autoFillBackground())
+        << "the wallpaper shows between the cards";
     const auto cards = list->widget()->findChildren<plat::device::NotificationCard*>();
     ASSERT_EQ(cards.size(), 3);
     int oneLine = 0;
