@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Takes the pictures in docs/images/ by playing one --automation run of the real program on
-# Qt's offscreen platform: the list, the editor, the send-time picker, the people picker, the
-# home screen with a notification, and the sent history.
+# Takes the pictures in docs/images/ by playing --automation runs of the real program on Qt's
+# offscreen platform: the list, the editor, the send-time picker, the people picker, the home
+# screen with a notification and the sent history in English, and the editor in German too.
 #   bash scripts/screenshots.sh        (builds velloro-sms into $VELLORO_BUILD_DIR, else build/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,7 +19,7 @@ mkdir -p "$images"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-container="$scratch/container"
+container="$scratch/seed" # each run plays on a copy of it
 mkdir -p "$container/Documents" "$scratch/run"
 
 # Two messages waiting, one of them due at 09:00, and two already sent.
@@ -120,13 +120,35 @@ expect-rows 3
 screenshot "$images/history.png"
 EOF
 
+# The editor as a German user sees it, filled in the same way.
+cat >"$scratch/editor-de.scenario" <<EOF
+clock 2027-06-01T08:57
+tap right
+type content "Um acht zum Essen? Ich reserviere den Tisch."
+tap disKeyBtn
+tap setTimeButton
+pick-date dtPicker 2027-06-02T18:30
+back
+tap addContactButton
+pick-contact "Anna Berg" "+49 170 5550101"
+screenshot "$images/editor-de.png"
+EOF
+
 unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY VELLORO_SMS_CONTAINER LC_ALL LC_TIME LC_MESSAGES
-env TZ=UTC LANG=en_US.UTF-8 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch/run" \
-    VELLORO_SMS_RESOURCES="$build/resources" \
-    "$program" --container "$container" --contacts "$scratch/contacts.vcf" \
-    --automation "$scratch/screenshots.scenario" >"$scratch/run.log" 2>&1 ||
-    {
-        grep -E '^(automation|\[)' "$scratch/run.log" | tail -n 5 >&2
-        exit 1
-    }
+# play LOCALE SCENARIO: one run on a fresh copy of the seeded container.
+play() {
+    local run
+    run="$scratch/$(basename "$2" .scenario)"
+    cp -r "$container" "$run"
+    env TZ=UTC LANG="$1" QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch/run" \
+        VELLORO_SMS_RESOURCES="$build/resources" \
+        "$program" --container "$run" --contacts "$scratch/contacts.vcf" \
+        --automation "$2" >"$run.log" 2>&1 ||
+        {
+            grep -E '^(automation|\[)' "$run.log" | tail -n 5 >&2
+            exit 1
+        }
+}
+play en_US.UTF-8 "$scratch/screenshots.scenario"
+play de_DE.UTF-8 "$scratch/editor-de.scenario"
 ls "$images"/*.png
