@@ -273,3 +273,27 @@ TEST_F(DeviceTest, ScreensInsideTheDeviceKeepTheirOwnBackground) {
     EXPECT_EQ(screen->view()->palette().color(QPalette::Window), light);
     EXPECT_EQ(window->palette().color(QPalette::Window), light);
 }
+
+// The home screen's list of notifications lets the wallpaper show between and below its cards,
+// with or without a card: it never fills with the device frame's dark colour.
+TEST_F(DeviceTest, TheWallpaperShowsThroughTheListOfNotifications) {
+    device->pressHome();
+    for (bool withACard : {false, true}) {
+        SCOPED_TRACE(withACard ? "with a card" : "empty");
+        if (withACard)
+            app().presentLocalNotificationNow(notification("A SMS is sent to: 111"));
+        settle();
+        auto* home = device->homeScreen();
+        ASSERT_TRUE(home);
+        const auto* list = home->findChild<QScrollArea*>("homeNotifications");
+        ASSERT_TRUE(list);
+        const QImage shown = home->grab().toImage();
+        const QRect area(list->mapTo(home, QPoint(0, 0)), list->size());
+        ASSERT_GT(area.left(), 2) << "the wallpaper beside the list to compare with";
+        // Below any card: the wallpaper's gradient runs top to bottom, so the list's pixel
+        // matches the wallpaper's beside it on the same line.
+        const int y = area.bottom() - 4;
+        EXPECT_EQ(shown.pixelColor(area.center().x(), y).name(),
+                  shown.pixelColor(area.left() - 2, y).name());
+    }
+}
