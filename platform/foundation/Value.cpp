@@ -34,6 +34,10 @@ constexpr auto kEscape = [] {
     return escape;
 }();
 
+bool isEscaped(char16_t u) {
+    return u < 0x80 && kEscape[u];
+}
+
 bool isAsciiAlnum(char16_t u) {
     return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
 }
@@ -50,28 +54,28 @@ public:
     void value(const Value& value, int level) {
         const Value::Storage& v = value.storage();
         switch (v.index()) {
-        case 4: // QString, the most of any list
+        case Value::kString: // the most of any list
             quoted(std::get<QString>(v));
             return;
-        case 5:
+        case Value::kDate:
             date(std::get<Date>(v));
             return;
-        case 7:
+        case Value::kArray:
             array(std::get<Array>(v), level);
             return;
-        case 8:
+        case Value::kDictionary:
             dictionary(std::get<Dictionary>(v), level);
             return;
-        case 1:
+        case Value::kBool:
             latin1(std::get<bool>(v) ? "1" : "0");
             return;
-        case 2:
+        case Value::kInteger:
             latin1(QString::number(std::get<std::int64_t>(v)).toStdString());
             return;
-        case 3:
+        case Value::kReal:
             latin1(QString::number(std::get<double>(v), 'g', 17).toStdString());
             return;
-        case 6:
+        case Value::kData:
             data(std::get<QByteArray>(v));
             return;
         default:
@@ -134,7 +138,7 @@ private:
         p = std::copy_n(u, bare, p);
         for (qsizetype i = bare; i < n;) {
             qsizetype run = i; // up to the next character to escape, copied at once
-            while (run < n && !(u[run] < 0x80 && kEscape[u[run]]))
+            while (run < n && !isEscaped(u[run]))
                 ++run;
             p = std::copy_n(u + i, run - i, p);
             if (run == n)

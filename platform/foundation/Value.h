@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -22,6 +23,18 @@ class Value {
 public:
     using Storage = std::variant<std::monostate, bool, std::int64_t, double, QString, Date,
                                  QByteArray, Array, Dictionary>;
+    // The alternatives of Storage by index, for a switch over storage().index().
+    enum Index : std::size_t {
+        kNone,
+        kBool,
+        kInteger,
+        kReal,
+        kString,
+        kDate,
+        kData,
+        kArray,
+        kDictionary,
+    };
 
     Value() = default;
     Value(bool v) : m_v(v) {}
@@ -67,6 +80,8 @@ public:
 private:
     Storage m_v;
 };
+static_assert(std::is_same_v<std::variant_alternative_t<Value::kDictionary, Value::Storage>,
+                             Dictionary>);
 
 // A readable, nested description of a value, as the log prints it for "%@":
 // arrays in parentheses, one element a line, indented; strings quoted when they hold more than

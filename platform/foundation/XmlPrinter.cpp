@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 namespace plat {
@@ -26,21 +25,6 @@ constexpr std::string_view kTrailer = "</plist>\n";
 
 // What a streaming printer holds before it writes it out.
 constexpr qsizetype kStreamChunk = qsizetype(1) << 20;
-
-// The alternatives of Value::Storage, by index.
-enum : std::size_t {
-    kNoneIndex,
-    kBoolIndex,
-    kIntegerIndex,
-    kRealIndex,
-    kStringIndex,
-    kDateIndex,
-    kDataIndex,
-    kArrayIndex,
-    kDictionaryIndex,
-};
-static_assert(std::is_same_v<std::variant_alternative_t<kDictionaryIndex, Value::Storage>,
-                             Dictionary>);
 
 // The ASCII characters a string element holds as they are.
 constexpr auto kAsciiAsItIs = [] {
@@ -166,20 +150,20 @@ private:
         }
         const Value::Storage& v = value.storage();
         switch (v.index()) {
-        case kStringIndex:
+        case Value::kString:
             indent(depth);
             literal("<string>");
             text(std::get<QString>(v));
             literal("</string>\n");
             return;
-        case kDateIndex:
+        case Value::kDate:
             indent(depth);
             date(std::get<Date>(v));
             return;
-        case kArrayIndex:
+        case Value::kArray:
             openArray(std::get<Array>(v), depth);
             return;
-        case kDictionaryIndex: {
+        case Value::kDictionary: {
             const Dictionary& entries = std::get<Dictionary>(v);
             indent(depth);
             if (entries.empty()) {
@@ -190,11 +174,11 @@ private:
             m_open.push_back({nullptr, &entries, 0, depth});
             return;
         }
-        case kBoolIndex:
+        case Value::kBool:
             indent(depth);
             literal(std::get<bool>(v) ? "<true/>\n" : "<false/>\n");
             return;
-        case kIntegerIndex: {
+        case Value::kInteger: {
             indent(depth);
             literal("<integer>");
             char* p = room(24);
@@ -202,13 +186,13 @@ private:
             literal("</integer>\n");
             return;
         }
-        case kRealIndex:
+        case Value::kReal:
             indent(depth);
             literal("<real>");
             real(std::get<double>(v));
             literal("</real>\n");
             return;
-        case kDataIndex:
+        case Value::kData:
             indent(depth);
             data(std::get<QByteArray>(v), depth);
             return;
