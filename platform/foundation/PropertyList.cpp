@@ -285,6 +285,7 @@ std::optional<Value> toValue(plist_t node, int depth) {
             dictionary.emplace_back(std::move(*name), std::move(*value));
         }
         std::free(it);
+        keepLastOfRepeatedKeys(dictionary); // libplist keeps every one a binary file gives
         return Value(std::move(dictionary));
     }
     default:

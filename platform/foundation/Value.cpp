@@ -2,6 +2,8 @@
 
 #include "platform/foundation/CivilTime.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -257,6 +259,25 @@ Value Value::operator[](const QString& key) const {
         if (k == key)
             return v;
     return Value();
+}
+
+void keepLastOfRepeatedKeys(Dictionary& entries) {
+    if (entries.size() < 2)
+        return;
+    QHash<QString, std::size_t> first;
+    first.reserve(qsizetype(entries.size()));
+    Dictionary kept;
+    kept.reserve(entries.size());
+    for (auto& entry : entries) {
+        const auto seen = first.constFind(entry.first);
+        if (seen == first.constEnd()) {
+            first.insert(entry.first, kept.size());
+            kept.push_back(std::move(entry));
+        } else {
+            kept[*seen].second = std::move(entry.second);
+        }
+    }
+    entries = std::move(kept);
 }
 
 QString describe(const Value& value) {

@@ -83,6 +83,10 @@ private:
 static_assert(std::is_same_v<std::variant_alternative_t<Value::kDictionary, Value::Storage>,
                              Dictionary>);
 
+// Makes every key of the dictionary stand once, as property-list readers take a file that gives
+// one twice: in the place where it first stands, with the value it was given last.
+void keepLastOfRepeatedKeys(Dictionary& entries);
+
 // A readable, nested description of a value, as the log prints it for "%@":
 // arrays in parentheses, one element a line, indented; strings quoted when they hold more than
 // letters and digits; dates as "2027-03-28 09:30:00 +0000".

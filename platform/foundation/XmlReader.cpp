@@ -3,8 +3,6 @@
 #include "platform/foundation/CivilTime.h"
 #include "platform/foundation/PropertyListLimits.h"
 
-#include <QHash>
-
 #include <pugixml.hpp>
 
 #include <charconv>
@@ -422,25 +420,6 @@ private:
         }
     }
 
-    // A key given twice keeps its first place and its last value.
-    static void mergeRepeatedKeys(Dictionary& entries) {
-        if (entries.size() < 2)
-            return;
-        QHash<QString, std::size_t> first;
-        first.reserve(qsizetype(entries.size()));
-        Dictionary merged;
-        for (auto& entry : entries) {
-            const auto seen = first.constFind(entry.first);
-            if (seen == first.constEnd()) {
-                first.insert(entry.first, merged.size());
-                merged.push_back(std::move(entry));
-            } else {
-                merged[*seen].second = std::move(entry.second);
-            }
-        }
-        entries = std::move(merged);
-    }
-
     std::optional<Value> walk() {
         while (!m_open.empty()) {
             Open& top = m_open.back();
@@ -449,7 +428,7 @@ private:
                 if (top.key)
                     return std::nullopt; // a key without a value
                 if (top.isDictionary)
-                    mergeRepeatedKeys(top.dictionary);
+                    keepLastOfRepeatedKeys(top.dictionary);
                 Open done = std::move(top);
                 m_open.pop_back();
                 if (done.isDictionary)

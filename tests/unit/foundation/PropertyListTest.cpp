@@ -498,6 +498,34 @@ TEST_F(PropertyListTest, NestingTooDeepOrUnfoldingTooFarIsNoListAndNoCrash) {
     }
 }
 
+// A dictionary that gives a key twice reads alike in both encodings (libplist keeps both of a
+// binary file's): the key where it first stands, with its last value. Written and read back, it
+// stays so.
+TEST_F(PropertyListTest, AKeyGivenTwiceReadsAlikeInBothEncodings) {
+    auto reference = [](std::uint32_t r) {
+        QByteArray o;
+        for (int k = 3; k >= 0; --k)
+            o += char((r >> (8 * k)) & 0xFF);
+        return o;
+    };
+    // [{"a": 1, "b": 3, "a": 2}]
+    const QByteArray dictionary = "\xD3" + reference(2) + reference(5) + reference(2) +
+                                  reference(3) + reference(6) + reference(4);
+    const QByteArray binary = binaryPlist({arrayOf({1}), dictionary, QByteArray("\x51" "a"),
+                                           QByteArray("\x10\x01", 2), QByteArray("\x10\x02", 2),
+                                           QByteArray("\x51" "b"), QByteArray("\x10\x03", 2)});
+    const QByteArray xml = "<plist version=\"1.0\"><array><dict><key>a</key><integer>1</integer>"
+                           "<key>b</key><integer>3</integer><key>a</key><integer>2</integer>"
+                           "</dict></array></plist>";
+    const Value expected(Array{Value(Dictionary{{"a", Value(2)}, {"b", Value(3)}})});
+    for (const QByteArray& bytes : {binary, xml}) {
+        const std::optional<Value> read = PropertyList::fromData(bytes);
+        ASSERT_TRUE(read) << bytes.left(8).toStdString();
+        EXPECT_EQ(*read, expected) << bytes.left(8).toStdString();
+        EXPECT_EQ(PropertyList::fromData(PropertyList::toXml(*read)), expected);
+    }
+}
+
 TEST_F(PropertyListTest, OnlyAnArrayRootIsAList) {
     const QString path = documents() + "/toBeSent.plist";
     const QByteArray header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">";
