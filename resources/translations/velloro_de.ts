@@ -41,7 +41,7 @@
     </message>
     <message>
         <source>No recipient: enter a number or pick a contact.</source>
-        <translation>Kein Empfänger: Nummer eingeben oder Kontakt wählen.</translation>
+        <translation>Kein Empfänger: Nummer oder Kontakt angeben.</translation>
     </message>
     <message>
         <source>enter.</source>

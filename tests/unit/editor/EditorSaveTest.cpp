@@ -2,6 +2,8 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/ui/controls/Keyboard.h"
+#include "platform/ui/controls/Transform.h"
+#include "platform/ui/controls/ViewAnimation.h"
 #include "screens/addSMSVc.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/unit/editor/EditorFixture.h"
@@ -349,8 +351,7 @@ TEST_F(EditorSave, EveryRefusalIsShownWholeAboveTheKeyboardInEnglishAndGerman) {
           {Why::Unreadable, "The message could not be saved."},
           {Why::NoLongerPending, "This message is no longer waiting to be sent."}}},
         {"de_DE.UTF-8",
-         {{Why::NoRecipient,
-           QString::fromUtf8("Kein Empfänger: Nummer eingeben oder Kontakt wählen.")},
+         {{Why::NoRecipient, QString::fromUtf8("Kein Empfänger: Nummer oder Kontakt angeben.")},
           {Why::Unreadable, "Die Nachricht konnte nicht gesichert werden."},
           {Why::NoLongerPending, "Diese Nachricht wartet nicht mehr auf den Versand."}}},
     };
@@ -397,6 +398,11 @@ TEST_F(EditorSave, EveryRefusalIsShownWholeAboveTheKeyboardInEnglishAndGerman) {
             ASSERT_TRUE(plat::Keyboard::shared().isShown());
             EXPECT_FALSE(onScreen.intersects(plat::Keyboard::frame()))
                 << "at " << onScreen.y() << ".." << onScreen.bottom();
+            plat::Button* dismiss = addSMSVc::disKeyBtnValue();
+            ASSERT_TRUE(dismiss);
+            plat::ViewAnimation::finishAll();
+            EXPECT_FALSE(onScreen.intersects(plat::presentationFrame(dismiss)))
+                << "the raised keyboard-dismiss button covers none of it";
             EXPECT_TRUE(error.isVisible());
             editor->dismiskeybd();
             nav->popToRootViewControllerAnimated(false);
