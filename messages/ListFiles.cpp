@@ -5,11 +5,14 @@
 #include <QFile>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
+#include <utility>
 
 #include "platform/foundation/Date.h"
 #include "platform/foundation/FileManager.h"
@@ -20,9 +23,37 @@
 namespace messages {
 namespace {
 
-// XML another writer saved with a UTF-8 byte-order mark or in UTF-16, as UTF-8 without a mark
-// and with the declaration saying so; other bytes as they are. A declaration's encoding must
-// name what the bytes are, so UTF-16 needs its own.
+// Where the XML declaration at the start of the text names its encoding: the name's first and
+// one past its last byte; none without one.
+std::optional<std::pair<qsizetype, qsizetype>> declaredEncoding(const QByteArray& xml) {
+    if (!xml.startsWith("<?xml"))
+        return std::nullopt;
+    const qsizetype end =
+        QByteArrayView(xml).first(std::min(xml.size(), qsizetype(256))).indexOf("?>");
+    if (end < 0)
+        return std::nullopt;
+    const qsizetype name = QByteArrayView(xml).first(end).indexOf("encoding=");
+    if (name < 0)
+        return std::nullopt;
+    const qsizetype open = name + 9;
+    const char quote = xml[open];
+    const qsizetype close = xml.indexOf(quote, open + 1);
+    if ((quote != '"' && quote != '\'') || close < open || close > end)
+        return std::nullopt;
+    return std::pair(open + 1, close);
+}
+
+// The text as UTF-8, its declaration saying so.
+QByteArray declaredUtf8(const QString& text) {
+    QByteArray utf8 = text.toUtf8();
+    if (const auto name = declaredEncoding(utf8))
+        utf8.replace(name->first, name->second - name->first, "UTF-8");
+    return utf8;
+}
+
+// XML another writer saved with a UTF-8 byte-order mark, in UTF-16 or in ISO-8859-1, as UTF-8
+// without a mark and with the declaration saying so; other bytes as they are. A declaration's
+// encoding must name what the bytes are, so UTF-16 needs its own.
 QByteArray inUtf8(QByteArray bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return bytes.mid(3);
@@ -30,29 +61,23 @@ QByteArray inUtf8(QByteArray bytes) {
     // Unmarked UTF-16 shows itself by the zero bytes around the '<' that XML begins with.
     const bool big = bigMark || bytes.startsWith(QByteArrayView("\0<", 2));
     const bool little = littleMark || bytes.startsWith(QByteArrayView("<\0", 2));
-    if (!big && !little)
-        return bytes;
-    const qsizetype skip = bigMark || littleMark ? 2 : 0;
-    const qsizetype units = (bytes.size() - skip) / 2;
-    QString text(units, Qt::Uninitialized);
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData()) + skip;
-    for (qsizetype i = 0; i < units; ++i)
-        text[i] = QChar(big ? char16_t(data[2 * i] << 8 | data[2 * i + 1])
-                            : char16_t(data[2 * i + 1] << 8 | data[2 * i]));
-    QByteArray utf8 = text.toUtf8();
-    // The declaration named UTF-16; it is UTF-8 now.
-    if (utf8.startsWith("<?xml")) {
-        const qsizetype end = utf8.indexOf("?>");
-        const qsizetype name = utf8.indexOf("encoding=", 0);
-        if (end > 0 && name > 0 && name < end) {
-            const qsizetype open = name + 9;
-            const char quote = utf8[open];
-            const qsizetype close = utf8.indexOf(quote, open + 1);
-            if ((quote == '"' || quote == '\'') && close > open && close < end)
-                utf8.replace(open + 1, close - open - 1, "UTF-8");
-        }
+    if (big || little) {
+        const qsizetype skip = bigMark || littleMark ? 2 : 0;
+        const qsizetype units = (bytes.size() - skip) / 2;
+        QString text(units, Qt::Uninitialized);
+        const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData()) + skip;
+        for (qsizetype i = 0; i < units; ++i)
+            text[i] = QChar(big ? char16_t(data[2 * i] << 8 | data[2 * i + 1])
+                                : char16_t(data[2 * i + 1] << 8 | data[2 * i]));
+        return declaredUtf8(text);
     }
-    return utf8;
+    // Latin-1, which Python's plistlib and other XML readers read where it is declared.
+    if (const auto name = declaredEncoding(bytes)) {
+        const QByteArray encoding = bytes.mid(name->first, name->second - name->first).toLower();
+        if (encoding == "iso-8859-1" || encoding == "latin-1" || encoding == "latin1")
+            return declaredUtf8(QString::fromLatin1(bytes));
+    }
+    return bytes;
 }
 
 } // namespace

@@ -39,12 +39,10 @@ bool mayHoldMixedText(const QByteArray& bytes) {
             return false; // pugixml refuses it
         from = data + close + 2;
     }
-    for (const char* p = from; (p = static_cast<const char*>(std::memchr(p, '!', end - p)));
-         ++p)
+    for (const char* p = from; (p = static_cast<const char*>(std::memchr(p, '!', end - p))); ++p)
         if (p > data && p[-1] == '<' && p + 1 < end && (p[1] == '-' || p[1] == '['))
             return true;
-    for (const char* p = from; (p = static_cast<const char*>(std::memchr(p, '?', end - p)));
-         ++p)
+    for (const char* p = from; (p = static_cast<const char*>(std::memchr(p, '?', end - p))); ++p)
         if (p > from && p[-1] == '<')
             return true;
     return false;
@@ -58,8 +56,10 @@ Kind kindOf(const char* name) {
     case 'a':
         return n == "array" ? Kind::Array : Kind::Other;
     case 'd':
-        return n == "dict" ? Kind::Dict : n == "date" ? Kind::Date : n == "data" ? Kind::Data
-                                                                                 : Kind::Other;
+        return n == "dict"   ? Kind::Dict
+               : n == "date" ? Kind::Date
+               : n == "data" ? Kind::Data
+                             : Kind::Other;
     case 'f':
         return n == "false" ? Kind::False : Kind::Other;
     case 'i':
@@ -119,6 +119,16 @@ void appendUtf8(std::string& out, char32_t c) {
         out += char(0x80 | ((c >> 6) & 0x3F));
         out += char(0x80 | (c & 0x3F));
     }
+}
+
+// The text of UTF-8 bytes; none when they are not UTF-8 (a file in another encoding than it
+// says), which would come back as U+FFFD and be written so at the list's next rewrite.
+std::optional<QString> utf8Text(std::string_view bytes) {
+    QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    if (text.contains(QChar::ReplacementCharacter) &&
+        text.toUtf8() != QByteArrayView(bytes.data(), qsizetype(bytes.size())))
+        return std::nullopt;
+    return text;
 }
 
 // The character an entity or character reference names ("amp", "#38", "#x26"); none for one
@@ -220,7 +230,7 @@ std::optional<QByteArray> dataOf(std::string_view text) {
     QByteArray out;
     out.reserve(qsizetype(text.size() / 4 * 3 + 3));
     std::uint32_t bits = 0;
-    int count = 0;   // sextets held in bits
+    int count = 0; // sextets held in bits
     bool padded = false;
     for (char c : text) {
         int v;
@@ -362,9 +372,13 @@ private:
         if (!t)
             return false;
         switch (kind) {
-        case Kind::String:
-            put(QString::fromUtf8(t->data(), qsizetype(t->size())));
+        case Kind::String: {
+            std::optional<QString> string = utf8Text(*t);
+            if (!string)
+                return false;
+            put(std::move(*string));
             return true;
+        }
         case Kind::Date: {
             const std::optional<double> seconds = parseIsoDate(t->data(), t->data() + t->size());
             if (!seconds)
@@ -451,7 +465,9 @@ private:
                 const std::optional<std::string_view> key = text(node);
                 if (!key)
                     return std::nullopt;
-                top.key = QString::fromUtf8(key->data(), qsizetype(key->size()));
+                top.key = utf8Text(*key);
+                if (!top.key)
+                    return std::nullopt;
                 continue;
             }
             if (!begin(node, top.depth + 1)) // may open a container: top is not used after it
@@ -471,8 +487,7 @@ std::optional<Value> XmlReader::read(QByteArray bytes) {
     if (bytes.isEmpty())
         return std::nullopt;
     pugi::xml_document document;
-    const unsigned options =
-        mayHoldMixedText(bytes) ? kParseOptionsKeepingAllSpace : kParseOptions;
+    const unsigned options = mayHoldMixedText(bytes) ? kParseOptionsKeepingAllSpace : kParseOptions;
     const pugi::xml_parse_result parsed = document.load_buffer_inplace(
         bytes.data(), std::size_t(bytes.size()), options, pugi::encoding_utf8);
     if (!parsed)

@@ -154,6 +154,49 @@ TEST_F(ListFilesTest, ListsInOtherEncodingsOfXmlLoad) {
         EXPECT_EQ(outcome, LoadOutcome::Loaded) << c.what;
         EXPECT_EQ(fileBytes(pending()), c.bytes) << c.what << ": a load changed the file";
     }
+
+    // Latin-1 where the declaration names it, in any of its usual names.
+    const plat::Array latin{recordDue(60, "+49 170", "Grüße & <Zoë>", "Jürgen Köhler")};
+    const QString latinText = QString::fromUtf8(ListFiles::encode(latin));
+    for (const char* name : {"ISO-8859-1", "iso-8859-1", "latin1"}) {
+        const QByteArray bytes =
+            QString(latinText)
+                .replace("encoding=\"UTF-8\"", QString("encoding='%1'").arg(name))
+                .toLatin1();
+        ASSERT_NE(bytes, latinText.toUtf8());
+        writeBytes(pending(), bytes);
+        LoadOutcome outcome{};
+        EXPECT_EQ(ListFiles::loadChangeable(pending(), &outcome), latin) << name;
+        EXPECT_EQ(outcome, LoadOutcome::Loaded) << name;
+    }
+}
+
+// Bytes that are not the UTF-8 their declaration says (a list saved in Latin-1 by a text editor)
+// are no list: loaded, every such character would be U+FFFD and the next rewrite would write it
+// so. The file stays as it is.
+TEST_F(ListFilesTest, TextThatIsNotTheUtf8ItSaysIsNoList) {
+    const QByteArray utf8 = ListFiles::encode({recordDue(60, "1", "Grüße", "Zoë")});
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"a string in Latin-1", QByteArray(utf8).replace("Grüße", "Gr\xFC\xDF"
+                                                                  "e")},
+        {"a cut sequence", QByteArray(utf8).replace("Zoë", "Zo\xC3")},
+        {"a surrogate encoded", QByteArray(utf8).replace("Zoë", "Zo\xED\xA0\x80")},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.bytes, utf8) << c.what;
+        writeBytes(pending(), c.bytes);
+        LoadOutcome outcome{};
+        EXPECT_EQ(ListFiles::loadChangeable(pending(), &outcome), std::nullopt) << c.what;
+        EXPECT_EQ(outcome, LoadOutcome::Unreadable) << c.what;
+        EXPECT_EQ(fileBytes(pending()), c.bytes) << c.what << ": the file was changed";
+    }
+    // U+FFFD written as itself is a character like any other.
+    const plat::Array replaced{recordDue(60, "1", "a \xEF\xBF\xBD b")};
+    writeBytes(pending(), ListFiles::encode(replaced));
+    EXPECT_EQ(ListFiles::loadChangeable(pending()), replaced);
 }
 
 struct Listener : plat::Object {
