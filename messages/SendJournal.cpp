@@ -25,15 +25,23 @@ QByteArray lineOf(const QJsonObject& object) {
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
-// Opens the journal, neither it nor its folder through a symbolic link. -1 with the reason.
-int openJournal(int flags, QString* why) {
+const char* const kUnansweredName = "unanswered.jsonl";
+
+// The journal's folder, not through a symbolic link. -1 with the reason.
+int openFolder(QString* why) {
     const QString folder = plat::Container::subdirectory(QStringLiteral("Journal"));
     const int dir = ::open(QFile::encodeName(folder).constData(),
                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (dir < 0) {
+    if (dir < 0)
         *why = QStringLiteral("%1: %2").arg(folder, reason(errno));
+    return dir;
+}
+
+// Opens the journal, neither it nor its folder through a symbolic link. -1 with the reason.
+int openJournal(int flags, QString* why) {
+    const int dir = openFolder(why);
+    if (dir < 0)
         return -1;
-    }
     const int fd = ::openat(dir, "sends.jsonl", flags | O_NOFOLLOW | O_CLOEXEC, 0600);
     const int error = errno;
     if (fd >= 0 && (flags & O_CREAT))
@@ -42,6 +50,34 @@ int openJournal(int flags, QString* why) {
     if (fd < 0)
         *why = QStringLiteral("%1: %2").arg(SendJournal::path(), reason(error));
     return fd;
+}
+
+// Writes a file of the journal's folder whole: a temporary beside it, flushed, renamed over it.
+bool replaceInFolder(const char* name, const QByteArray& bytes, QString* why) {
+    const int dir = openFolder(why);
+    if (dir < 0)
+        return false;
+    const QByteArray temporary = QByteArray(".") + name + ".new";
+    const int fd = ::openat(dir, temporary.constData(),
+                            O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    bool ok = fd >= 0 && plat::writeAll(fd, bytes) && ::fsync(fd) == 0;
+    int error = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (ok && ::renameat(dir, temporary.constData(), dir, name) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (ok)
+        ::fsync(dir);
+    else
+        ::unlinkat(dir, temporary.constData(), 0);
+    ::close(dir);
+    if (!ok)
+        *why = QStringLiteral("%1/%2: %3")
+                   .arg(plat::Container::path() + QStringLiteral("/Journal"),
+                        QString::fromLatin1(name), reason(error));
+    return ok;
 }
 
 bool appendLines(const QByteArray& lines, bool flushed, QString* why) {
@@ -158,6 +194,32 @@ bool SendJournal::clear(QString* why) {
         *why = reason(errno);
     ::close(fd);
     return ok;
+}
+
+std::vector<SendJournal::Unanswered> SendJournal::unanswered() {
+    std::vector<Unanswered> sends;
+    QFile file(plat::Container::path() + QStringLiteral("/Journal/") +
+               QString::fromLatin1(kUnansweredName));
+    if (!file.open(QIODevice::ReadOnly))
+        return sends;
+    while (!file.atEnd()) {
+        const QJsonObject o = QJsonDocument::fromJson(file.readLine()).object();
+        if (o["unanswered"].toString().isEmpty())
+            continue;
+        sends.push_back(Unanswered{o["unanswered"].toString(), o["reference"].toString(),
+                                   o["record"].toString().toUtf8(), o["since"].toDouble()});
+    }
+    return sends;
+}
+
+bool SendJournal::keepUnanswered(const std::vector<Unanswered>& sends, QString* why) {
+    QByteArray lines;
+    for (const Unanswered& s : sends)
+        lines += lineOf(QJsonObject{{"unanswered", s.id},
+                                    {"reference", s.reference},
+                                    {"record", QString::fromUtf8(s.record)},
+                                    {"since", s.since}});
+    return replaceInFolder(kUnansweredName, lines, why);
 }
 
 } // namespace messages

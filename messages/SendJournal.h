@@ -55,6 +55,20 @@ public:
     static bool noteReference(const QString& id, const QString& reference);
     // Empties the journal, flushed, so that an old pass never comes back after a power cut.
     static bool clear(QString* why);
+
+    // A send that got no answer: handed over under reference, it may still go. It is kept
+    // across passes (in <container>/Journal/unanswered.jsonl) until the message centre says
+    // whether it went, and its record is not sent again meanwhile.
+    struct Unanswered {
+        QString id;
+        QString reference;
+        QByteArray record; // as in Send
+        double since = 0;  // when it was handed over, in the device clock's seconds
+    };
+    static std::vector<Unanswered> unanswered();
+    // Replaces the kept unanswered sends, all at once (a crash leaves the old list or the new),
+    // flushed. False, with the reason.
+    static bool keepUnanswered(const std::vector<Unanswered>& sends, QString* why);
 };
 
 } // namespace messages

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -23,6 +24,14 @@ namespace messages {
 namespace {
 
 using Send = SendJournal::Send;
+using Unanswered = SendJournal::Unanswered;
+
+// How long a send that got no answer is waited for while the message centre cannot say whether
+// it went: its record is held back meanwhile. Then it is sent again, after the message left on
+// the modem is deleted if that can still be done: someone who counts on the message going out
+// is better served by a second copy than by none. A modem that still has not sent a message ten
+// minutes after it was handed over (ten background passes) is stuck, not slow.
+constexpr double kUnansweredWaitSeconds = 10 * 60;
 
 // The list without the records at the given positions (ascending).
 plat::Array without(const plat::Array& list, const std::vector<std::size_t>& positions) {
@@ -88,6 +97,19 @@ std::unique_ptr<ListAppender> prepareHistory(const QString& path, LoadedList& hi
     base->hash = SendJournal::hashOf(QByteArrayView(history.bytes).first(layout->insertAt()));
     base->opens = layout->opens();
     return std::make_unique<ListAppender>(path, *layout, history.bytes.size());
+}
+
+// Keeps a send that got no answer across passes (SendJournal::Unanswered).
+bool keepUnanswered(const Send& send, const QString& reference) {
+    std::vector<Unanswered> kept = SendJournal::unanswered();
+    kept.push_back(Unanswered{send.id, reference, send.record, plat::Date::now().unixSeconds()});
+    QString why;
+    if (SendJournal::keepUnanswered(kept, &why))
+        return true;
+    plat::logError(QStringLiteral("message %1 got no answer and cannot be kept in the journal: "
+                                  "%2; if it still goes, it goes twice")
+                       .arg(send.id, why));
+    return false;
 }
 
 // What a pass that sends does between its loads and its rewrite of the pending list.
@@ -165,11 +187,20 @@ struct Sending {
                                               "%2, which was not sent: %3")
                                    .arg(historyPath, number, why));
             }
+            // Kept before the send is noted as failed, so that no crash lets it be sent again
+            // blindly.
+            const bool kept =
+                sent.unanswered && !sent.reference.isEmpty() && keepUnanswered(send, sent.reference);
             SendJournal::note(send.id, SendJournal::Outcome::Failed);
-            plat::logError(
-                QStringLiteral("the message to %1 is not sent: %2; it stays pending and is tried "
-                               "again at the next pass")
-                    .arg(number, sent.reason));
+            if (kept)
+                plat::logError(QStringLiteral("the message to %1 got no answer: %2; it stays "
+                                              "pending and is not sent again until the message "
+                                              "centre says whether it went")
+                                   .arg(number, sent.reason));
+            else
+                plat::logError(QStringLiteral("the message to %1 is not sent: %2; it stays "
+                                              "pending and is tried again at the next pass")
+                                   .arg(number, sent.reason));
             ++result.kept;
             return;
         }
@@ -210,6 +241,8 @@ std::vector<const Send*> sendsThatWent(const SendJournal::Pass& pass,
     return gone;
 }
 
+bool appendUnlessThere(const QString& path, const std::vector<plat::Value>& goneRecords);
+
 // The sent history as the pass would have left it: its base, then the records that went.
 bool settleHistory(const QString& path, const SendJournal::Pass& pass,
                    const std::vector<const Send*>& gone,
@@ -225,7 +258,11 @@ bool settleHistory(const QString& path, const SendJournal::Pass& pass,
             ListLayout::assemble(bytes.left(base.length), base.opens, records);
         return settled == bytes || plat::FileManager::writeAtomically(path, settled);
     }
-    // The history was changed since: what went goes at its end, unless it stands there.
+    return appendUnlessThere(path, goneRecords);
+}
+
+// The records at the end of the sent history, unless they stand there already.
+bool appendUnlessThere(const QString& path, const std::vector<plat::Value>& goneRecords) {
     LoadedList history = ListFiles::loadWithBytes(path);
     if (history.outcome == LoadOutcome::Unreadable) {
         if (!ListFiles::setAside(path))
@@ -266,6 +303,112 @@ bool settlePending(const QString& path, const SendJournal::Pass& pass,
     return ListFiles::rewrite(path, without(*pending.list, positions));
 }
 
+// The pending list without one record equal to each of records, wherever it stands now.
+bool removeFromPending(const QString& path, const std::vector<plat::Value>& records) {
+    LoadedList pending = ListFiles::loadWithBytes(path);
+    if (pending.outcome == LoadOutcome::Unreadable)
+        return false;
+    plat::Array& list = *pending.list;
+    bool changed = false;
+    for (const plat::Value& record : records) {
+        const auto at = std::find(list.begin(), list.end(), record);
+        if (at != list.end()) {
+            list.erase(at);
+            changed = true;
+        }
+    }
+    return !changed || ListFiles::rewrite(path, list);
+}
+
+// The sends that got no answer at earlier passes, asked after again. One that went stands once
+// at the end of the history, leaves the pending list and is announced; one that did not is
+// taken off the modem and so sent again at this pass; one the centre cannot tell about yet holds
+// its record back, until kUnansweredWaitSeconds have passed. The records held back, as
+// ListLayout lays them out.
+std::vector<QByteArray> settleUnanswered(const QString& pendingPath, const QString& historyPath,
+                                         const SenderPass::Options& options) {
+    const std::vector<Unanswered> kept = SendJournal::unanswered();
+    if (kept.empty())
+        return {};
+    plat::MessageCenter& center = plat::MessageCenter::sharedMessageCenter();
+    const double now = plat::Date::now().unixSeconds();
+    std::vector<Unanswered> still;
+    std::vector<plat::Value> went;
+    for (const Unanswered& send : kept) {
+        const std::optional<plat::Value> record = ListLayout::recordFrom(send.record);
+        const QString number = record ? recordString(*record, kNumber) : send.id;
+        switch (center.stateOf(send.id, send.reference)) {
+        case plat::SendState::Gone:
+            if (record)
+                went.push_back(*record);
+            break;
+        case plat::SendState::NotGone:
+            if (center.discard(send.reference)) {
+                plat::logLine(QStringLiteral("the message to %1 that got no answer did not go; it "
+                                             "is sent again")
+                                  .arg(number));
+                break;
+            }
+            plat::logError(QStringLiteral("the message to %1 did not go, but it cannot be taken off "
+                                          "the modem yet; it stays pending and is not sent again "
+                                          "at this pass")
+                               .arg(number));
+            still.push_back(send);
+            break;
+        case plat::SendState::Unknown:
+            // Measured both ways: a clock set back far does not hold a message back for long.
+            if (std::abs(now - send.since) < kUnansweredWaitSeconds) {
+                plat::logError(QStringLiteral("the message to %1 is not sent again: its send got "
+                                              "no answer and the message centre cannot say yet "
+                                              "whether it went; it stays pending")
+                                   .arg(number));
+                still.push_back(send);
+                break;
+            }
+            center.discard(send.reference);
+            plat::logError(QStringLiteral("the message to %1 got no answer and the message centre "
+                                          "could not say within %2 minutes whether it went; it "
+                                          "is sent again")
+                               .arg(number)
+                               .arg(kUnansweredWaitSeconds / 60));
+            break;
+        }
+    }
+    std::vector<QByteArray> heldBack;
+    auto holdBack = [&heldBack](const std::vector<Unanswered>& sends) {
+        for (const Unanswered& send : sends)
+            heldBack.push_back(send.record);
+        return heldBack;
+    };
+    if (!went.empty() &&
+        !(appendUnlessThere(historyPath, went) && removeFromPending(pendingPath, went))) {
+        plat::logError(QStringLiteral("messages that went after their send got no answer cannot "
+                                      "be moved to the sent history yet; they stay pending"));
+        return holdBack(kept);
+    }
+    QString why;
+    if (still.size() != kept.size() && !SendJournal::keepUnanswered(still, &why)) {
+        plat::logError(QStringLiteral("the sends that got no answer cannot be noted as settled: "
+                                      "%1; none of them is sent again at this pass")
+                           .arg(why));
+        return holdBack(kept);
+    }
+    for (const plat::Value& record : went)
+        announce(record, options);
+    return holdBack(still);
+}
+
+// Forgets the sends that got no answer whose outcome the recovery settled.
+bool forgetUnanswered(const std::vector<const Send*>& settled, QString* why) {
+    std::vector<Unanswered> kept = SendJournal::unanswered();
+    const auto before = kept.size();
+    std::erase_if(kept, [&settled](const Unanswered& u) {
+        return std::any_of(settled.begin(), settled.end(),
+                           [&u](const Send* send) { return send->id == u.id; });
+    });
+    return kept.size() == before || SendJournal::keepUnanswered(kept, why);
+}
+
 } // namespace
 
 bool SenderPass::isDue(const plat::Value& record, const plat::Date& now) {
@@ -303,7 +446,8 @@ bool SenderPass::recover(const QString& pendingPath, const QString& historyPath,
     }
     const bool historySettled = settleHistory(historyPath, *pass, gone, goneRecords);
     const bool pendingSettled = settlePending(pendingPath, *pass, gone, goneRecords);
-    if (!historySettled || !pendingSettled || !SendJournal::clear(&why)) {
+    if (!historySettled || !pendingSettled || !forgetUnanswered(gone, &why) ||
+        !SendJournal::clear(&why)) {
         plat::logError(QStringLiteral("the sends of a pass cut short cannot be settled yet%1; no "
                                       "message is sent until they are")
                            .arg(why.isEmpty() ? QString() : QStringLiteral(": ") + why));
@@ -328,6 +472,9 @@ PassResult SenderPass::run(const QString& pendingPath, const QString& historyPat
     std::lock_guard guard(ListFiles::lock());
     PassResult result;
     const bool settled = recover(pendingPath, historyPath, options);
+    std::vector<QByteArray> heldBack;
+    if (settled)
+        heldBack = settleUnanswered(pendingPath, historyPath, options);
 
     LoadedList pendingFile = ListFiles::loadWithBytes(pendingPath);
     std::optional<plat::Array>& pending = pendingFile.list;
@@ -338,9 +485,20 @@ PassResult SenderPass::run(const QString& pendingPath, const QString& historyPat
     if (pending) {
         result.pendingLoaded = true;
         std::vector<std::size_t> due;
-        for (std::size_t i = 0; i < pending->size(); ++i)
-            if (isDue((*pending)[i], plat::Date::now()))
-                due.push_back(i);
+        for (std::size_t i = 0; i < pending->size(); ++i) {
+            if (!isDue((*pending)[i], plat::Date::now()))
+                continue;
+            if (!heldBack.empty()) {
+                const auto held = std::find(heldBack.begin(), heldBack.end(),
+                                            ListLayout::recordBytes((*pending)[i]));
+                if (held != heldBack.end()) {
+                    heldBack.erase(held); // waits for word of its send (logged)
+                    ++result.kept;
+                    continue;
+                }
+            }
+            due.push_back(i);
+        }
         if (!due.empty() && !settled)
             sending.keepAll(*pending, due,
                             QStringLiteral("the sends of a pass cut short are not settled yet"));

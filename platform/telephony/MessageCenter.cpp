@@ -57,6 +57,11 @@ SendState MessageCenter::stateOf(const QString& id, const QString& reference) {
     return transport().stateOf(id, reference);
 }
 
+bool MessageCenter::discard(const QString& reference) {
+    std::lock_guard lock(m_mutex);
+    return transport().discard(reference);
+}
+
 bool MessageCenter::sendSMSWithText(const QString& text, const QString& serviceCenter,
                                     const QString& address) {
     if (serviceCenter.isNull()) {

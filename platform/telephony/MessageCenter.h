@@ -33,6 +33,8 @@ public:
                     const std::function<void(const QString& reference)>& handedOver = {});
     // Whether the message sent under id (and the reference kept for it) has gone.
     SendState stateOf(const QString& id, const QString& reference = QString());
+    // As MessageTransport::discard.
+    bool discard(const QString& reference);
 
     // A send under an identifier of its own. True once the back end took the message; false,
     // with an error in the log, when it did not. serviceCenter is null for none and is recorded

@@ -12,6 +12,10 @@ struct SendResult {
     QString reason;    // why it was not taken; empty when accepted
     QString reference; // the back end's own handle of the message (a modem's message path), may be
                        // empty
+    // Not taken, yet not refused either: the message was handed over and no answer came in
+    // time, so it may still go. Sending it again before stateOf() says it did not would risk
+    // sending it twice.
+    bool unanswered = false;
 };
 
 // Whether a message handed over before a crash has gone out.
@@ -34,6 +38,14 @@ public:
 
     // After a crash: whether the message sent under id (and reference, when one was kept) went.
     virtual SendState stateOf(const QString& id, const QString& reference) = 0;
+
+    // Makes sure the message handed over under reference can no longer go (a message left on a
+    // modem is deleted), before it is sent again. True when it cannot go; false when that
+    // cannot be made sure now. A back end that holds nothing back has nothing to do.
+    virtual bool discard(const QString& reference) {
+        (void)reference;
+        return true;
+    }
 };
 
 } // namespace plat

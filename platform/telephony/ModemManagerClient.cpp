@@ -188,12 +188,29 @@ std::optional<uint> ModemManagerClient::messageState(const QString& path) const 
     return known ? std::optional<uint>(known->state) : std::nullopt;
 }
 
-void ModemManagerClient::deleteMessage(const QString& modem, const QString& message) const {
+bool ModemManagerClient::deleteMessage(const QString& modem, const QString& message) const {
     QDBusMessage remove = QDBusMessage::createMethodCall(
         kService, modem, QStringLiteral(MM_DBUS_INTERFACE_MODEM_MESSAGING),
         QStringLiteral(MM_MODEM_MESSAGING_METHOD_DELETE));
     remove << QVariant::fromValue(QDBusObjectPath(message));
-    call(remove, m_limits.callMs);
+    return call(remove, m_limits.callMs).type() == QDBusMessage::ReplyMessage;
+}
+
+std::optional<QString> ModemManagerClient::modemHolding(const QString& message) const {
+    const QDBusMessage reply = objects();
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return std::nullopt;
+    for (const auto& [path, interfaces] : managedObjects(reply)) {
+        const QVariant listed = interfaces.value(QStringLiteral(MM_DBUS_INTERFACE_MODEM_MESSAGING))
+                                    .value(QStringLiteral(MM_MODEM_MESSAGING_PROPERTY_MESSAGES));
+        const QList<QDBusObjectPath> messages =
+            listed.userType() == qMetaTypeId<QDBusArgument>()
+                ? qdbus_cast<QList<QDBusObjectPath>>(listed.value<QDBusArgument>())
+                : listed.value<QList<QDBusObjectPath>>();
+        if (messages.contains(QDBusObjectPath(message)))
+            return path;
+    }
+    return QString();
 }
 
 bool ModemManagerClient::serviceAvailable(const QDBusConnection& bus, int timeoutMs) {

@@ -50,7 +50,11 @@ public:
     };
     std::optional<Message> message(const QString& path) const;
     std::optional<uint> messageState(const QString& path) const;
-    void deleteMessage(const QString& modem, const QString& message) const;
+    // True once ModemManager answered that it deleted it.
+    bool deleteMessage(const QString& modem, const QString& message) const;
+    // The modem whose Messaging lists the message: empty when none does; none when
+    // ModemManager did not answer.
+    std::optional<QString> modemHolding(const QString& message) const;
 
     // Whether ModemManager runs on the bus or the bus can start it.
     static bool serviceAvailable(const QDBusConnection& bus, int timeoutMs);

@@ -44,11 +44,13 @@ SendResult ModemTransport::send(const QString& id, const QString& address, const
         return {true, {}, *message};
     }
     if (answer.outcome != ModemManagerClient::Outcome::Done) {
-        if (!m_client.modemPresent(modem.path))
-            return failed(wentAway(modem.path), *message);
+        SendResult result = failed(
+            m_client.modemPresent(modem.path) ? answer.problem : wentAway(modem.path), *message);
         if (answer.outcome == ModemManagerClient::Outcome::Refused)
             m_client.deleteMessage(modem.path, *message);
-        return failed(answer.problem, *message);
+        else
+            result.unanswered = true; // left on the modem: it may still go
+        return result;
     }
     // Send answered without an error: the message went, unless its state says it is still
     // only stored.
@@ -74,6 +76,16 @@ void ModemTransport::record(const QString& id, const QString& address, const QSt
         logError(QStringLiteral("the message to %1 went out as %2, but the outbox cannot record "
                                 "it: %3")
                      .arg(address, message, *failure));
+}
+
+bool ModemTransport::discard(const QString& reference) {
+    if (reference.isEmpty())
+        return true;
+    const std::optional<QString> modem = m_client.modemHolding(reference);
+    if (!modem)
+        return false; // ModemManager does not answer: it may still hold the message
+    // No modem lists it: it was deleted, or went with its modem, and cannot go any more.
+    return modem->isEmpty() || m_client.deleteMessage(*modem, reference);
 }
 
 SendState ModemTransport::stateOf(const QString& id, const QString& reference) {

@@ -15,7 +15,8 @@ namespace plat {
 // Every way it can go wrong is a failed result naming why: no system bus or ModemManager, no
 // modem, a modem that is locked, disabled or failed, a modem that goes away, an error from
 // Send, no answer within the limits. A message whose Send was refused is deleted from the modem
-// again; one whose Send got no answer is left, since it may still go.
+// again; one whose Send got no answer is left, since it may still go, and the result says it
+// is unanswered.
 class ModemTransport : public MessageTransport {
 public:
     using Limits = ModemManagerClient::Limits;
@@ -30,6 +31,8 @@ public:
     // ModemManager holds it unsent, Unknown when no reference was kept or ModemManager can no
     // longer say (restarted, modem gone).
     SendState stateOf(const QString& id, const QString& reference) override;
+    // Deletes the message from the modem that holds it.
+    bool discard(const QString& reference) override;
 
 private:
     static void record(const QString& id, const QString& address, const QString& text,

@@ -18,6 +18,10 @@ A test steers it through test.FakeModemManager.Control at /test/Control:
       "send-then-hang"          the message goes, but Send never answers
       "vanish"                  the modem goes away during Send, which then fails
       "exit"                    ModemManager itself ends during Send, without an answer
+  SetMessageState(path, state u)              a message's MMSmsState from now on, as a Send that
+                                              never answered goes on: SENT (5) counts it as gone
+                                              late, SENDING (4) keeps it in flight, STORED (1) is
+                                              a send that failed
   Created() -> a(osssu)                       every message made: path, number, text, smsc, state
   Sent() -> a(oss)                            every message that went: path, number, text
 
@@ -268,6 +272,16 @@ class Control(dbus.service.Object):
     @dbus.service.method(CONTROL, in_signature="s", out_signature="")
     def SetSendBehaviour(self, behaviour):
         self.fake.send_behaviour = str(behaviour)
+
+    @dbus.service.method(CONTROL, in_signature="ou", out_signature="")
+    def SetMessageState(self, path, state):
+        for message in self.fake.created:
+            if message.path == path:
+                message.set(SMS, "State", dbus.UInt32(state))
+                if state == SMS_STATE_SENT:
+                    self.fake.record_sent(message)
+                return
+        raise Failure("org.freedesktop.DBus.Error.UnknownObject", str(path))
 
     @dbus.service.method(CONTROL, in_signature="", out_signature="a(osssu)")
     def Created(self):

@@ -1,4 +1,4 @@
-#include "FakeModemManager.h"
+#include "tests/support/FakeModemManager.h"
 
 #include "platform/telephony/MessageCenter.h"
 #include "platform/telephony/ModemTransport.h"

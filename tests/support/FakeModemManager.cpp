@@ -1,4 +1,4 @@
-#include "FakeModemManager.h"
+#include "tests/support/FakeModemManager.h"
 
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
@@ -63,6 +63,10 @@ void FakeModemManager::removeModem(const QString& path) {
 
 void FakeModemManager::setSendBehaviour(const QString& behaviour) {
     control("SetSendBehaviour", {behaviour});
+}
+
+void FakeModemManager::setMessageState(const QString& message, uint state) {
+    control("SetMessageState", {QVariant::fromValue(QDBusObjectPath(message)), state});
 }
 
 namespace {

@@ -34,6 +34,10 @@ public:
     // "send", "error NAME MESSAGE", "hang", "send-then-hang", "vanish", "exit" (see the
     // script)
     void setSendBehaviour(const QString& behaviour);
+    // ModemManager's message states (MMSmsState).
+    static constexpr uint kStored = 1, kSending = 4, kSent = 5;
+    // How a message goes on after its Send got no answer (kSent also records it as sent).
+    void setMessageState(const QString& message, uint state);
     std::vector<Created> created();
     std::vector<Sent> sent(); // empty once it ended
     // A message another program sent through the modem (Create, then Send); its path.
