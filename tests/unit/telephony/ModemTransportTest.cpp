@@ -209,6 +209,18 @@ TEST_F(ModemTransportTest, ARefusedMessageIsTakenOffTheModemAndOneUnansweredIsLe
     ASSERT_FALSE(unanswered.accepted);
     // It may still go: the modem keeps it, and the recovery can ask after it.
     EXPECT_EQ(fake.messagesOf(modem), QStringList{unanswered.reference});
+    EXPECT_FALSE(refused.unanswered);
+    EXPECT_TRUE(unanswered.unanswered);
+
+    // Before it is sent again, it is taken off the modem; one no modem holds cannot go.
+    EXPECT_TRUE(modemTransport.discard(unanswered.reference));
+    EXPECT_TRUE(fake.messagesOf(modem).isEmpty());
+    EXPECT_TRUE(modemTransport.discard(unanswered.reference));
+    fake.setSendBehaviour("hang");
+    const SendResult another = modemTransport.send("c", "3", "three", {});
+    fake.stop();
+    EXPECT_FALSE(modemTransport.discard(another.reference))
+        << "without ModemManager nobody can make sure it does not go";
 }
 
 // The message went, and only the answer to Send was lost: that is a message sent, not one to
