@@ -1,5 +1,7 @@
 #include "platform/contacts/picker/PickerRow.h"
 
+#include "platform/ui/OneLine.h"
+
 #include <QPainter>
 
 namespace plat {
@@ -29,8 +31,8 @@ void drawPickerRow(QPainter& p, const QRect& row, const QFont& font, const QStri
     bold.setBold(true);
     p.setFont(bold);
     p.setPen(highlighted ? QColor(Qt::white) : QColor(Qt::black));
-    p.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-               p.fontMetrics().elidedText(text, Qt::ElideRight, area.width()));
+    p.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+               elidedOneLine(text, p.fontMetrics(), area.width()));
 }
 
 PickerRow::PickerRow(const QString& label, const QString& text, QWidget* parent)

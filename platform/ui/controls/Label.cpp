@@ -1,5 +1,6 @@
 #include "platform/ui/controls/Label.h"
 
+#include "platform/ui/OneLine.h"
 #include "platform/ui/controls/UserInteraction.h"
 
 #include <QEvent>
@@ -49,12 +50,7 @@ void Label::setNumberOfLines(int lines) {
 QString Label::displayedText() const {
     if (m_numberOfLines != 1)
         return text();
-    QString line = text();
-    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    for (QChar& c : line)
-        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            c = u' ';
-    return fontMetrics().elidedText(line, Qt::ElideRight, contentsRect().width());
+    return elidedOneLine(text(), fontMetrics(), contentsRect().width());
 }
 
 void Label::paintEvent(QPaintEvent* event) {

@@ -17,7 +17,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -423,3 +425,33 @@ TEST_F(PeoplePickerTest, ItsOwnTextsComeFromTheStringsTable) {
     }
     Bundle::mainBundle().reload();
 }
+
+namespace {
+
+// A name with line breaks (an escaped "\n" in a vCard's FN) is drawn on the row's one line, as
+// a single-line text of the same words is, not as two lines over the row's edges.
+TEST(PickerRowDrawing, ANameWithLineBreaksIsDrawnOnOneLine) {
+    auto inkRows = [](const QString& text) {
+        QImage image(320, plat::kPickerRowHeight, QImage::Format_RGB32);
+        QPainter painter(&image);
+        plat::drawPickerRow(painter, image.rect(), QFont(), QString(), text, false);
+        painter.end();
+        int top = image.height(), bottom = -1;
+        for (int y = 0; y < image.height() - 1; ++y) // the last is the separator line
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        return std::pair(top, bottom);
+    };
+    const auto oneLine = inkRows("Jane Roe Smith");
+    ASSERT_LE(oneLine.first, oneLine.second) << "nothing drawn";
+    for (const char* name : {"Jane\nRoe\nSmith", "Jane\r\nRoe Smith", "Jane\u2028Roe Smith"}) {
+        const auto drawn = inkRows(QString::fromUtf8(name));
+        EXPECT_GE(drawn.first, oneLine.first - 1) << QByteArray(name).toPercentEncoding().data();
+        EXPECT_LE(drawn.second, oneLine.second + 1) << QByteArray(name).toPercentEncoding().data();
+    }
+}
+
+} // namespace
