@@ -2,17 +2,48 @@
 
 #include "platform/ui/controls/ViewAnimation.h"
 
+#include "messages/SenderPass.h"
+
 #include <QFile>
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <vector>
 
 namespace faults_test {
+
+pid_t startPassInChild(const QString& pendingPath, const QString& historyPath) {
+    int started[2];
+    if (::pipe(started) != 0)
+        ::_exit(2);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        (void)!::write(started[1], "s", 1);
+        messages::SenderPass::run(pendingPath, historyPath);
+        ::_exit(0);
+    }
+    char byte;
+    (void)!::read(started[0], &byte, 1);
+    ::close(started[0]);
+    ::close(started[1]);
+    return child;
+}
+
+long long microsOfAPassInChild(const QString& pendingPath, const QString& historyPath) {
+    const pid_t child = startPassInChild(pendingPath, historyPath);
+    const auto start = std::chrono::steady_clock::now();
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                 start)
+        .count();
+}
 
 QByteArray fileBytes(const QString& path) {
     QFile f(path);

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 #include <map>
 #include <memory>
 
@@ -76,6 +78,12 @@ private:
     int m_fd = -1;
     long long m_filled = 0;
 };
+
+// Starts a sender pass over the two files in a child of its own and returns the child's pid once
+// its pass begins, so that a moment to kill it at counts from there.
+pid_t startPassInChild(const QString& pendingPath, const QString& historyPath);
+// How long a whole pass takes in a child now, counted as for a kill: under the load of this moment.
+long long microsOfAPassInChild(const QString& pendingPath, const QString& historyPath);
 
 // "number:text" of each send so far, oldest first.
 QStringList sends();

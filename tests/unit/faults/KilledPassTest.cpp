@@ -120,35 +120,10 @@ Figures check(const Lists& lists, bool withHistory) {
     return f;
 }
 
-// Starts a pass in a child of its own and returns its pid once the pass begins.
-pid_t startPass() {
-    // The child says when its pass begins, so that a moment counts from there.
-    int started[2];
-    if (::pipe(started) != 0)
-        ::_exit(2);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        (void)!::write(started[1], "s", 1);
-        messages::SenderPass::run(pendingPath(), historyPath());
-        ::_exit(0);
-    }
-    char byte;
-    (void)!::read(started[0], &byte, 1);
-    ::close(started[0]);
-    ::close(started[1]);
-    return child;
-}
-
 // How long a whole pass takes in a child of this worker now, under the load of this moment.
 long long timeAPass(const QString& container, const Lists& lists) {
     reset(container, lists, true);
-    const pid_t child = startPass();
-    const auto start = std::chrono::steady_clock::now();
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                                 start)
-        .count();
+    return microsOfAPassInChild(pendingPath(), historyPath());
 }
 
 // A worker times a whole pass again after this many rounds: the load of a shared machine changes
@@ -167,7 +142,7 @@ void work(int worker, int rounds, const QString& root, int out) {
             passMicros = timeAPass(container, lists);
         const bool withHistory = round % 2 == 0;
         reset(container, lists, withHistory);
-        const pid_t child = startPass();
+        const pid_t child = startPassInChild(pendingPath(), historyPath());
         ::usleep(useconds_t(
             std::uniform_int_distribution<long long>(0, passMicros + passMicros / 2)(random)));
         ::kill(child, SIGKILL);

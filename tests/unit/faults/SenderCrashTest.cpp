@@ -7,7 +7,6 @@
 
 #include <QFile>
 
-#include <chrono>
 #include <csignal>
 #include <random>
 #include <sys/wait.h>
@@ -23,42 +22,43 @@ class SenderCrashTest : public FaultsTest {};
 // pass run whole: no message has gone out twice, and every record stands in one of the files.
 TEST_F(SenderCrashTest, APassKilledAnywhereNeverSendsAMessageTwiceNorLosesARecord) {
     constexpr int kRounds = 100;
+    constexpr int kMaxRounds = 3 * kRounds;
+    constexpr int kRoundsPerTiming = 10;
     constexpr int kDue = 20;
     plat::Array all;
     for (int i = 0; i < kDue; ++i)
         all.push_back(recordDue(60 + i, "n" + QString::number(i), "text " + QString::number(i)));
     all.push_back(recordDue(-3600, "later", "not yet"));
 
-    // How long a whole pass takes here, so that the kills fall all over it.
     auto reset = [&] {
         writeList(pending(), all);
         writeList(history(), {});
         QFile::remove(plat::MessageCenter::outboxPath());
     };
-    reset();
     plat::setLogEchoesToStandardError(false);
-    const auto start = std::chrono::steady_clock::now();
-    messages::SenderPass::run(pending(), history());
-    const auto passMicros = std::chrono::duration_cast<std::chrono::microseconds>(
-                                std::chrono::steady_clock::now() - start)
-                                .count();
 
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<long long> micros(0, passMicros + passMicros / 4);
-    int cutShort = 0, inBothFiles = 0, neverSent = 0;
-    for (int round = 0; round < kRounds; ++round) {
+    int cutShort = 0, inBothFiles = 0, neverSent = 0, rounds = 0;
+    long long passMicros = 0;
+    // Kills are timed from the pass's own start against how long a pass takes now, timed again
+    // every few rounds: the load of a shared machine changes within seconds. Rounds go on, up to a
+    // bound, until enough kills fell inside a pass to show anything.
+    for (int round = 0; round < kRounds || (cutShort < kRounds / 5 && round < kMaxRounds);
+         ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
+        ++rounds;
+        if (round % kRoundsPerTiming == 0) {
+            reset();
+            passMicros = microsOfAPassInChild(pending(), history());
+        }
         reset();
         std::fflush(nullptr);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            messages::SenderPass::run(pending(), history());
-            ::_exit(0);
-        }
-        ::usleep(useconds_t(micros(random)));
+        const pid_t child = startPassInChild(pending(), history());
+        ASSERT_GT(child, 0);
+        ::usleep(useconds_t(
+            std::uniform_int_distribution<long long>(0, passMicros + passMicros / 4)(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -90,10 +90,11 @@ TEST_F(SenderCrashTest, APassKilledAnywhereNeverSendsAMessageTwiceNorLosesARecor
     plat::setLogEchoesToStandardError(true);
     // Figures of the run: passes cut short, and records the killed pass had sent but left in the
     // pending list for the next pass to settle. Records moved but never sent: none.
+    RecordProperty("rounds", rounds);
     RecordProperty("passesCutShort", cutShort);
     RecordProperty("sentButStillPending", inBothFiles);
     EXPECT_GE(cutShort, kRounds / 5) << "too few kills fell inside a pass to show anything";
-    EXPECT_EQ(neverSent, 0) << neverSent << " of " << kRounds * kDue
+    EXPECT_EQ(neverSent, 0) << neverSent << " of " << rounds * kDue
                             << " due messages were never sent";
 }
 
