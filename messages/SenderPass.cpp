@@ -232,6 +232,12 @@ std::vector<const Send*> sendsThatWent(const SendJournal::Pass& pass,
         case plat::SendState::NotGone:
             break;
         case plat::SendState::Unknown:
+            if (!send.reference.isEmpty() && std::ranges::any_of(
+                                                 SendJournal::unanswered(),
+                                                 [&send](const Unanswered& u) {
+                                                     return u.id == send.id;
+                                                 }))
+                break; // its send got no answer: it waits for word of it (settleUnanswered)
             plat::logError(QStringLiteral("the message centre cannot tell whether message %1 "
                                           "went before the program ended; it is sent again")
                                .arg(send.id));

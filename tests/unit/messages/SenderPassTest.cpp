@@ -243,6 +243,8 @@ TEST_F(SenderPassTest, ListsWithAByteOrderMarkOrInUtf16AreSentFrom) {
 class ScriptedTransport : public plat::MessageTransport {
 public:
     std::function<bool(const QString& address)> takes = [](const QString&) { return true; };
+    // Those it neither takes nor refuses: no answer came, and the message may still go.
+    std::function<bool(const QString& address)> unanswers = [](const QString&) { return false; };
     std::function<void()> whileHandingOver;
     plat::SendState answer = plat::SendState::NotGone;
     QStringList* taken = nullptr;
@@ -254,6 +256,8 @@ public:
             handedOver("ref-" + address);
         if (whileHandingOver)
             whileHandingOver();
+        if (unanswers(address))
+            return {false, "no answer", "ref-" + address, true};
         if (!takes(address))
             return {false, "no signal", QString()};
         if (taken)
@@ -354,6 +358,58 @@ TEST_F(TransportTest, APassCutShortInAHandOverIsSettledByWhatTheCentreSays) {
         EXPECT_EQ(readList(history()), (plat::Array{a, b}));
         // The killed pass announced 111 in its own process; here 222 is announced once.
         EXPECT_EQ(notifications().size(), 1u);
+    }
+}
+
+// A pass killed after one of its sends got no answer: the next pass settles what the killed one
+// had sent, and then asks after the unanswered send. Gone: it stands in the history once and is
+// announced; not gone: it is sent again; the centre cannot tell yet: it is held back.
+TEST_F(TransportTest, ASendWithoutAnswerOutlivesAPassCutShortAfterIt) {
+    const plat::Value a = recordDue(180, "111", "text A");
+    const plat::Value b = recordDue(120, "222", "text B");
+    const plat::Value c = recordDue(60, "333", "text C");
+    const struct {
+        plat::SendState answer;
+        QStringList takenAfter;
+        plat::Array pendingAfter;
+        plat::Array historyAfter;
+    } cases[] = {
+        {plat::SendState::Gone, {"333"}, {}, {a, b, c}},
+        {plat::SendState::NotGone, {"222", "333"}, {}, {a, b, c}},
+        {plat::SendState::Unknown, {"333"}, {b}, {a, c}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(int(k.answer));
+        writeList(pending(), {a, b, c});
+        QFile::remove(history());
+        QFile::remove(plat::Container::path() + "/Journal/unanswered.jsonl");
+        taken.clear();
+        plat::Application::sharedApplication().clearPresentedNotifications();
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ScriptedTransport& dying = use();
+            dying.unanswers = [](const QString& address) { return address == "222"; };
+            int handOvers = 0;
+            dying.whileHandingOver = [&handOvers] {
+                if (++handOvers == 3)
+                    ::_exit(0); // the process ends while 333 is handed over
+            };
+            pass();
+            ::_exit(1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+        ScriptedTransport& t = use();
+        t.answer = k.answer;
+        pass();
+        EXPECT_EQ(taken, k.takenAfter);
+        EXPECT_EQ(readList(pending()), k.pendingAfter);
+        EXPECT_EQ(readList(history()), k.historyAfter);
+        // 111 was announced by the killed pass; each other message that went, once here.
+        EXPECT_EQ(notifications().size(), k.historyAfter.size() - 1);
     }
 }
 
