@@ -189,8 +189,8 @@ struct Sending {
             }
             // Kept before the send is noted as failed, so that no crash lets it be sent again
             // blindly.
-            const bool kept =
-                sent.unanswered && !sent.reference.isEmpty() && keepUnanswered(send, sent.reference);
+            const bool kept = sent.unanswered && !sent.reference.isEmpty() &&
+                              keepUnanswered(send, sent.reference);
             SendJournal::note(send.id, SendJournal::Outcome::Failed);
             if (kept)
                 plat::logError(QStringLiteral("the message to %1 got no answer: %2; it stays "
@@ -230,13 +230,19 @@ std::vector<const Send*> sendsThatWent(const SendJournal::Pass& pass,
             unannounced->push_back(&send);
             break;
         case plat::SendState::NotGone:
+            // A send the ended program started may still be under way in the back end: what it
+            // left there must not go beside the message sent again.
+            if (!send.reference.isEmpty() &&
+                !plat::MessageCenter::sharedMessageCenter().discard(send.reference))
+                plat::logError(QStringLiteral("message %1 did not go, but what was handed over "
+                                              "cannot be taken back; if it still goes, it goes "
+                                              "twice")
+                                   .arg(send.id));
             break;
         case plat::SendState::Unknown:
-            if (!send.reference.isEmpty() && std::ranges::any_of(
-                                                 SendJournal::unanswered(),
-                                                 [&send](const Unanswered& u) {
-                                                     return u.id == send.id;
-                                                 }))
+            if (!send.reference.isEmpty() &&
+                std::ranges::any_of(SendJournal::unanswered(),
+                                    [&send](const Unanswered& u) { return u.id == send.id; }))
                 break; // its send got no answer: it waits for word of it (settleUnanswered)
             plat::logError(QStringLiteral("the message centre cannot tell whether message %1 "
                                           "went before the program ended; it is sent again")
@@ -355,10 +361,11 @@ std::vector<QByteArray> settleUnanswered(const QString& pendingPath, const QStri
                                   .arg(number));
                 break;
             }
-            plat::logError(QStringLiteral("the message to %1 did not go, but it cannot be taken off "
-                                          "the modem yet; it stays pending and is not sent again "
-                                          "at this pass")
-                               .arg(number));
+            plat::logError(
+                QStringLiteral("the message to %1 did not go, but it cannot be taken off "
+                               "the modem yet; it stays pending and is not sent again "
+                               "at this pass")
+                    .arg(number));
             still.push_back(send);
             break;
         case plat::SendState::Unknown:

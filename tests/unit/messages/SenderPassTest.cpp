@@ -268,6 +268,12 @@ public:
     plat::SendState stateOf(const QString&, const QString& reference) override {
         return reference == "ref-222" ? answer : plat::SendState::NotGone;
     }
+    bool discard(const QString& reference) override {
+        if (discarded)
+            discarded->append(reference);
+        return true;
+    }
+    QStringList* discarded = nullptr;
 };
 
 class TransportTest : public SenderPassTest {
@@ -280,10 +286,33 @@ protected:
         auto t = std::make_unique<ScriptedTransport>();
         ScriptedTransport& ref = *t;
         ref.taken = &taken;
+        ref.discarded = &discarded;
         plat::MessageCenter::sharedMessageCenter().setTransport(std::move(t));
         return ref;
     }
+    // A pass in a child process, through a transport arranged so, that ends at the given
+    // hand-over (from 1). True when it ended there.
+    bool passKilledAtHandOver(int handOver,
+                              const std::function<void(ScriptedTransport&)>& arrange) {
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ScriptedTransport& dying = use();
+            arrange(dying);
+            int handOvers = 0;
+            dying.whileHandingOver = [&handOvers, handOver] {
+                if (++handOvers == handOver)
+                    ::_exit(0);
+            };
+            pass();
+            ::_exit(1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
     QStringList taken;
+    QStringList discarded; // what was taken back before it was sent again
 };
 
 TEST_F(TransportTest, ASendTheCentreRefusesIsNotAnnouncedAndStaysPendingUntilItGoes) {
@@ -321,32 +350,21 @@ TEST_F(TransportTest, APassCutShortInAHandOverIsSettledByWhatTheCentreSays) {
     const struct {
         plat::SendState answer;
         QStringList sentAfter;
+        QStringList discardedAfter;
     } cases[] = {
-        {plat::SendState::Gone, {"111"}},
-        {plat::SendState::NotGone, {"111", "222"}},
-        {plat::SendState::Unknown, {"111", "222"}},
+        {plat::SendState::Gone, {"111"}, {}},
+        {plat::SendState::NotGone, {"111", "222"}, {"ref-222"}},
+        {plat::SendState::Unknown, {"111", "222"}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.answer));
         writeList(pending(), {a, b});
         QFile::remove(history());
         taken.clear();
+        discarded.clear();
         plat::Application::sharedApplication().clearPresentedNotifications();
-        std::fflush(nullptr);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ScriptedTransport& dying = use();
-            dying.takes = [](const QString&) { return true; };
-            dying.whileHandingOver = [&dying] {
-                if (dying.taken->size() == 1)
-                    ::_exit(0); // the process ends while 222 is handed over
-            };
-            pass();
-            ::_exit(1);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        // The process ends while 222 is handed over.
+        ASSERT_TRUE(passKilledAtHandOver(2, [](ScriptedTransport&) {}));
 
         ScriptedTransport& t = use();
         t.answer = c.answer;
@@ -354,6 +372,7 @@ TEST_F(TransportTest, APassCutShortInAHandOverIsSettledByWhatTheCentreSays) {
         QStringList sentAfter{"111"};
         sentAfter += taken;
         EXPECT_EQ(sentAfter, c.sentAfter);
+        EXPECT_EQ(discarded, c.discardedAfter);
         EXPECT_EQ(readList(pending()), plat::Array{});
         EXPECT_EQ(readList(history()), (plat::Array{a, b}));
         // The killed pass announced 111 in its own process; here 222 is announced once.
@@ -373,10 +392,11 @@ TEST_F(TransportTest, ASendWithoutAnswerOutlivesAPassCutShortAfterIt) {
         QStringList takenAfter;
         plat::Array pendingAfter;
         plat::Array historyAfter;
+        QStringList discardedAfter;
     } cases[] = {
-        {plat::SendState::Gone, {"333"}, {}, {a, b, c}},
-        {plat::SendState::NotGone, {"222", "333"}, {}, {a, b, c}},
-        {plat::SendState::Unknown, {"333"}, {b}, {a, c}},
+        {plat::SendState::Gone, {"333"}, {}, {a, b, c}, {"ref-333"}},
+        {plat::SendState::NotGone, {"222", "333"}, {}, {a, b, c}, {"ref-333", "ref-222"}},
+        {plat::SendState::Unknown, {"333"}, {b}, {a, c}, {"ref-333"}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(int(k.answer));
@@ -384,28 +404,18 @@ TEST_F(TransportTest, ASendWithoutAnswerOutlivesAPassCutShortAfterIt) {
         QFile::remove(history());
         QFile::remove(plat::Container::path() + "/Journal/unanswered.jsonl");
         taken.clear();
+        discarded.clear();
         plat::Application::sharedApplication().clearPresentedNotifications();
-        std::fflush(nullptr);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ScriptedTransport& dying = use();
+        // 222 gets no answer; the process ends while 333 is handed over.
+        ASSERT_TRUE(passKilledAtHandOver(3, [](ScriptedTransport& dying) {
             dying.unanswers = [](const QString& address) { return address == "222"; };
-            int handOvers = 0;
-            dying.whileHandingOver = [&handOvers] {
-                if (++handOvers == 3)
-                    ::_exit(0); // the process ends while 333 is handed over
-            };
-            pass();
-            ::_exit(1);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }));
 
         ScriptedTransport& t = use();
         t.answer = k.answer;
         pass();
         EXPECT_EQ(taken, k.takenAfter);
+        EXPECT_EQ(discarded, k.discardedAfter);
         EXPECT_EQ(readList(pending()), k.pendingAfter);
         EXPECT_EQ(readList(history()), k.historyAfter);
         // 111 was announced by the killed pass; each other message that went, once here.
