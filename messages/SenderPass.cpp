@@ -212,10 +212,12 @@ struct Sending {
 };
 
 // Which sends of a pass cut short went: those the journal notes as accepted, and those the
-// message centre says went. One it cannot tell about is sent again: a message twice is better
-// than a message never.
+// message centre says went. One it cannot tell about that was handed over (it has a reference)
+// may still go, as a send without answer may: it is held back like one (in unknown). One never
+// handed over is sent again: a message twice is better than a message never.
 std::vector<const Send*> sendsThatWent(const SendJournal::Pass& pass,
-                                       std::vector<const Send*>* unannounced) {
+                                       std::vector<const Send*>* unannounced,
+                                       std::vector<const Send*>* unknown) {
     std::vector<const Send*> gone;
     for (const Send& send : pass.sends) {
         if (send.outcome == SendJournal::Outcome::Accepted) {
@@ -240,10 +242,18 @@ std::vector<const Send*> sendsThatWent(const SendJournal::Pass& pass,
                                    .arg(send.id));
             break;
         case plat::SendState::Unknown:
-            if (!send.reference.isEmpty() &&
-                std::ranges::any_of(SendJournal::unanswered(),
-                                    [&send](const Unanswered& u) { return u.id == send.id; }))
-                break; // its send got no answer: it waits for word of it (settleUnanswered)
+            if (!send.reference.isEmpty()) {
+                if (std::ranges::any_of(SendJournal::unanswered(),
+                                        [&send](const Unanswered& u) { return u.id == send.id; }))
+                    break; // kept already: it waits for word of it (settleUnanswered)
+                plat::logError(QStringLiteral("the message centre cannot tell whether message %1 "
+                                              "went before the program ended; it is not sent "
+                                              "again until it can, or for %2 minutes")
+                                   .arg(send.id)
+                                   .arg(kUnansweredWaitSeconds / 60));
+                unknown->push_back(&send);
+                break;
+            }
             plat::logError(QStringLiteral("the message centre cannot tell whether message %1 "
                                           "went before the program ended; it is sent again")
                                .arg(send.id));
@@ -411,15 +421,23 @@ std::vector<QByteArray> settleUnanswered(const QString& pendingPath, const QStri
     return holdBack(still);
 }
 
-// Forgets the sends that got no answer whose outcome the recovery settled.
-bool forgetUnanswered(const std::vector<const Send*>& settled, QString* why) {
+// Forgets the sends that got no answer whose outcome the recovery settled, and keeps as such
+// the handed-over ones whose outcome it could not learn (waited for from now on: the journal
+// holds no hand-over time).
+bool reconcileUnanswered(const std::vector<const Send*>& settled,
+                         const std::vector<const Send*>& unknown, QString* why) {
     std::vector<Unanswered> kept = SendJournal::unanswered();
     const auto before = kept.size();
     std::erase_if(kept, [&settled](const Unanswered& u) {
         return std::any_of(settled.begin(), settled.end(),
                            [&u](const Send* send) { return send->id == u.id; });
     });
-    return kept.size() == before || SendJournal::keepUnanswered(kept, why);
+    if (kept.size() == before && unknown.empty())
+        return true;
+    const double now = plat::Date::now().unixSeconds();
+    for (const Send* send : unknown)
+        kept.push_back(Unanswered{send->id, send->reference, send->record, now});
+    return SendJournal::keepUnanswered(kept, why);
 }
 
 } // namespace
@@ -451,7 +469,8 @@ bool SenderPass::recover(const QString& pendingPath, const QString& historyPath,
         return !pass || SendJournal::clear(&why);
 
     std::vector<const Send*> unannounced;
-    const std::vector<const Send*> gone = sendsThatWent(*pass, &unannounced);
+    std::vector<const Send*> unknown;
+    const std::vector<const Send*> gone = sendsThatWent(*pass, &unannounced, &unknown);
     std::vector<plat::Value> goneRecords;
     for (const Send* send : gone) {
         std::optional<plat::Value> record = ListLayout::recordFrom(send->record);
@@ -459,7 +478,7 @@ bool SenderPass::recover(const QString& pendingPath, const QString& historyPath,
     }
     const bool historySettled = settleHistory(historyPath, *pass, gone, goneRecords);
     const bool pendingSettled = settlePending(pendingPath, *pass, gone, goneRecords);
-    if (!historySettled || !pendingSettled || !forgetUnanswered(gone, &why) ||
+    if (!historySettled || !pendingSettled || !reconcileUnanswered(gone, unknown, &why) ||
         !SendJournal::clear(&why)) {
         plat::logError(QStringLiteral("the sends of a pass cut short cannot be settled yet%1; no "
                                       "message is sent until they are")

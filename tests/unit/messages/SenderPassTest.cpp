@@ -2,6 +2,7 @@
 
 #include "app/Velloro_SMSAppDelegate.h"
 #include "messages/PassHost.h"
+#include "messages/SendJournal.h"
 #include "messages/SenderPass.h"
 
 #include "platform/foundation/Bundle.h"
@@ -247,17 +248,22 @@ public:
     std::function<bool(const QString& address)> unanswers = [](const QString&) { return false; };
     std::function<void()> whileHandingOver;
     plat::SendState answer = plat::SendState::NotGone;
+    bool givesReference = true; // false: nothing to keep at the hand-over, as the outbox
     QStringList* taken = nullptr;
+
+    QString referenceOf(const QString& address) const {
+        return givesReference ? "ref-" + address : QString();
+    }
 
     QString name() const override { return "scripted"; }
     plat::SendResult send(const QString&, const QString& address, const QString&,
                           const std::function<void(const QString&)>& handedOver) override {
         if (handedOver)
-            handedOver("ref-" + address);
+            handedOver(referenceOf(address));
         if (whileHandingOver)
             whileHandingOver();
         if (unanswers(address))
-            return {false, "no answer", "ref-" + address, true};
+            return {false, "no answer", referenceOf(address), true};
         if (!takes(address))
             return {false, "no signal", QString()};
         if (taken)
@@ -266,7 +272,7 @@ public:
     }
     // Knows a message only by the reference it gave at the hand-over.
     plat::SendState stateOf(const QString&, const QString& reference) override {
-        return reference == "ref-222" ? answer : plat::SendState::NotGone;
+        return reference == referenceOf("222") ? answer : plat::SendState::NotGone;
     }
     bool discard(const QString& reference) override {
         if (discarded)
@@ -311,6 +317,26 @@ protected:
         ::waitpid(child, &status, 0);
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
+    // A round of a table afresh: these pending, no history, no unanswered sends, nothing sent,
+    // taken back or announced yet.
+    void beginRound(const plat::Array& pendingBefore) {
+        writeList(pending(), pendingBefore);
+        QFile::remove(history());
+        QFile::remove(plat::Container::path() + "/Journal/unanswered.jsonl");
+        taken.clear();
+        discarded.clear();
+        plat::Application::sharedApplication().clearPresentedNotifications();
+    }
+    // How a round ended. The killed pass announced its first message in its own process; each
+    // other message that went is announced once here.
+    void expectRoundEnded(const QStringList& takenAfter, const QStringList& discardedAfter,
+                          const plat::Array& pendingAfter, const plat::Array& historyAfter) {
+        EXPECT_EQ(taken, takenAfter);
+        EXPECT_EQ(discarded, discardedAfter);
+        EXPECT_EQ(readList(pending()), pendingAfter);
+        EXPECT_EQ(readList(history()), historyAfter);
+        EXPECT_EQ(notifications().size(), historyAfter.size() - 1);
+    }
     QStringList taken;
     QStringList discarded; // what was taken back before it was sent again
 };
@@ -342,41 +368,85 @@ TEST_F(TransportTest, ASendTheCentreRefusesIsNotAnnouncedAndStaysPendingUntilItG
 }
 
 // A pass that ends in the middle of a hand-over: the next asks the centre. Gone: it stands in
-// the history once, leaves the pending list and is announced then; not gone, or the centre
-// cannot tell: it is sent again.
+// the history once, leaves the pending list and is announced then; not gone: it is sent again.
+// The centre cannot tell: one handed over under a reference may still go, so it is held back
+// (as a send without answer); one never handed over is sent again.
 TEST_F(TransportTest, APassCutShortInAHandOverIsSettledByWhatTheCentreSays) {
     const plat::Value a = recordDue(120, "111", "text A");
     const plat::Value b = recordDue(60, "222", "text B");
     const struct {
         plat::SendState answer;
-        QStringList sentAfter;
+        bool givesReference;
+        QStringList takenAfter; // after the killed pass took 111
         QStringList discardedAfter;
+        plat::Array pendingAfter;
+        plat::Array historyAfter;
     } cases[] = {
-        {plat::SendState::Gone, {"111"}, {}},
-        {plat::SendState::NotGone, {"111", "222"}, {"ref-222"}},
-        {plat::SendState::Unknown, {"111", "222"}, {}},
+        {plat::SendState::Gone, true, {}, {}, {}, {a, b}},
+        {plat::SendState::NotGone, true, {"222"}, {"ref-222"}, {}, {a, b}},
+        {plat::SendState::Unknown, true, {}, {}, {b}, {a}},
+        {plat::SendState::Unknown, false, {"222"}, {}, {}, {a, b}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(int(c.answer));
-        writeList(pending(), {a, b});
-        QFile::remove(history());
-        taken.clear();
-        discarded.clear();
-        plat::Application::sharedApplication().clearPresentedNotifications();
+        SCOPED_TRACE(testing::Message() << int(c.answer) << " reference " << c.givesReference);
+        beginRound({a, b});
         // The process ends while 222 is handed over.
-        ASSERT_TRUE(passKilledAtHandOver(2, [](ScriptedTransport&) {}));
+        ASSERT_TRUE(passKilledAtHandOver(
+            2, [&c](ScriptedTransport& dying) { dying.givesReference = c.givesReference; }));
 
         ScriptedTransport& t = use();
         t.answer = c.answer;
+        t.givesReference = c.givesReference;
         pass();
-        QStringList sentAfter{"111"};
-        sentAfter += taken;
-        EXPECT_EQ(sentAfter, c.sentAfter);
-        EXPECT_EQ(discarded, c.discardedAfter);
-        EXPECT_EQ(readList(pending()), plat::Array{});
-        EXPECT_EQ(readList(history()), (plat::Array{a, b}));
-        // The killed pass announced 111 in its own process; here 222 is announced once.
-        EXPECT_EQ(notifications().size(), 1u);
+        expectRoundEnded(c.takenAfter, c.discardedAfter, c.pendingAfter, c.historyAfter);
+    }
+}
+
+// A send handed over when the program ended, that the centre cannot tell about then, waits as a
+// send without answer does: held back while the centre still cannot tell, settled once when it
+// can, taken back and sent again when it did not go or the wait is over.
+TEST_F(TransportTest, AHandOverCutShortThatTheCentreCannotTellAboutWaitsForWordOfIt) {
+    const plat::Value a = recordDue(120, "111", "text A");
+    const plat::Value b = recordDue(60, "222", "text B");
+    const struct {
+        plat::SendState later;
+        double minutesLater;
+        QStringList takenAfter;
+        QStringList discardedAfter;
+        plat::Array pendingAfter;
+        plat::Array historyAfter;
+    } cases[] = {
+        {plat::SendState::Unknown, 9, {}, {}, {b}, {a}},
+        {plat::SendState::Unknown, 11, {"222"}, {"ref-222"}, {}, {a, b}},
+        {plat::SendState::Gone, 1, {}, {}, {}, {a, b}},
+        {plat::SendState::NotGone, 1, {"222"}, {"ref-222"}, {}, {a, b}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.later) << " after " << c.minutesLater);
+        plat::Clock::freeze(kNow);
+        beginRound({a, b});
+        ASSERT_TRUE(passKilledAtHandOver(2, [](ScriptedTransport&) {}));
+
+        ScriptedTransport& t = use();
+        t.answer = plat::SendState::Unknown;
+        {
+            plat::LogCapture log;
+            const PassResult held = pass();
+            EXPECT_EQ(held.kept, 1);
+            EXPECT_TRUE(log.lines().join("\n").contains(
+                "went before the program ended; it is not sent again until it can, or for 10 "
+                "minutes"));
+        }
+        const std::vector<SendJournal::Unanswered> kept = SendJournal::unanswered();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].reference, "ref-222");
+        EXPECT_TRUE(taken.isEmpty());
+
+        t.answer = c.later;
+        plat::Clock::freeze(kNow.addingTimeInterval(c.minutesLater * 60));
+        pass();
+        pass(); // settled once: a further pass changes nothing
+        expectRoundEnded(c.takenAfter, c.discardedAfter, c.pendingAfter, c.historyAfter);
     }
 }
 
@@ -400,12 +470,7 @@ TEST_F(TransportTest, ASendWithoutAnswerOutlivesAPassCutShortAfterIt) {
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(int(k.answer));
-        writeList(pending(), {a, b, c});
-        QFile::remove(history());
-        QFile::remove(plat::Container::path() + "/Journal/unanswered.jsonl");
-        taken.clear();
-        discarded.clear();
-        plat::Application::sharedApplication().clearPresentedNotifications();
+        beginRound({a, b, c});
         // 222 gets no answer; the process ends while 333 is handed over.
         ASSERT_TRUE(passKilledAtHandOver(3, [](ScriptedTransport& dying) {
             dying.unanswers = [](const QString& address) { return address == "222"; };
@@ -414,12 +479,7 @@ TEST_F(TransportTest, ASendWithoutAnswerOutlivesAPassCutShortAfterIt) {
         ScriptedTransport& t = use();
         t.answer = k.answer;
         pass();
-        EXPECT_EQ(taken, k.takenAfter);
-        EXPECT_EQ(discarded, k.discardedAfter);
-        EXPECT_EQ(readList(pending()), k.pendingAfter);
-        EXPECT_EQ(readList(history()), k.historyAfter);
-        // 111 was announced by the killed pass; each other message that went, once here.
-        EXPECT_EQ(notifications().size(), k.historyAfter.size() - 1);
+        expectRoundEnded(k.takenAfter, k.discardedAfter, k.pendingAfter, k.historyAfter);
     }
 }
 
