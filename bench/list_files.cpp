@@ -155,7 +155,7 @@ with open(sys.argv[1], 'rb') as f:
 ends = [items[0], items[-1]]
 print(json.dumps([len(items)] + [[calendar.timegm(r[0].utctimetuple()), r[3]] for r in ends]))
 )"),
-                                                 path});
+                                             path});
     if (!python.waitForFinished(120000) || python.exitCode() != 0) {
         std::fprintf(stderr, "python3 with plistlib could not read %s: %s\n", qPrintable(path),
                      python.readAllStandardError().constData());
@@ -168,12 +168,11 @@ bool plistlibReadsAsWritten(const Sample& sample) {
     const std::optional<QJsonArray> read = plistlibRead(sample.path);
     if (!read)
         return false;
-    const QJsonArray expected{
-        qsizetype(sample.list.size()),
-        QJsonArray{sample.list.front().toArray()[0].toDate().unixSeconds(),
-                   sample.list.front().toArray()[3].toString()},
-        QJsonArray{sample.list.back().toArray()[0].toDate().unixSeconds(),
-                   sample.list.back().toArray()[3].toString()}};
+    const QJsonArray expected{qsizetype(sample.list.size()),
+                              QJsonArray{sample.list.front().toArray()[0].toDate().unixSeconds(),
+                                         sample.list.front().toArray()[3].toString()},
+                              QJsonArray{sample.list.back().toArray()[0].toDate().unixSeconds(),
+                                         sample.list.back().toArray()[3].toString()}};
     if (*read != expected) {
         std::fprintf(stderr, "plistlib read %s as %s, not %s\n", qPrintable(sample.path),
                      QJsonDocument(*read).toJson(QJsonDocument::Compact).constData(),
@@ -434,8 +433,10 @@ int main(int argc, char** argv) {
          {"ours_load/100000", "ours_rewrite/100000"},
          {"libplist_parse/100000", "libplist_write_fsync/100000"},
          0.5},
-        {"load of 100,000 records / libplist's parse", {"ours_load/100000"},
-         {"libplist_parse/100000"}, 0.5},
+        {"load of 100,000 records / libplist's parse",
+         {"ours_load/100000"},
+         {"libplist_parse/100000"},
+         0.5},
         {"rewrite of 100,000 records / libplist's write, both flushed",
          {"ours_rewrite/100000"},
          {"libplist_write_fsync/100000"},

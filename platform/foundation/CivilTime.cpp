@@ -108,8 +108,8 @@ std::optional<double> parseIsoDate(const char* begin, const char* end) {
             return true;
         };
         unsigned year, month, day, hour, minute, second;
-        if (digits(0, 4, year) && digits(5, 2, month) && digits(8, 2, day) &&
-            digits(11, 2, hour) && digits(14, 2, minute) && digits(17, 2, second)) {
+        if (digits(0, 4, year) && digits(5, 2, month) && digits(8, 2, day) && digits(11, 2, hour) &&
+            digits(14, 2, minute) && digits(17, 2, second)) {
             if (year < kFirstListYear)
                 return std::nullopt;
             return CivilTime{year, month, day, hour, minute, second}.toUnixSeconds();

@@ -80,8 +80,8 @@ public:
 private:
     Storage m_v;
 };
-static_assert(std::is_same_v<std::variant_alternative_t<Value::kDictionary, Value::Storage>,
-                             Dictionary>);
+static_assert(
+    std::is_same_v<std::variant_alternative_t<Value::kDictionary, Value::Storage>, Dictionary>);
 
 // Makes every key of the dictionary stand once, as property-list readers take a file that gives
 // one twice: in the place where it first stands, with the value it was given last.

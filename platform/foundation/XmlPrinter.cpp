@@ -5,8 +5,8 @@
 #include "platform/foundation/WriteAll.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -16,11 +16,10 @@
 namespace plat {
 namespace {
 
-constexpr std::string_view kHeader =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-    "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-    "<plist version=\"1.0\">\n";
+constexpr std::string_view kHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                     "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                     "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                                     "<plist version=\"1.0\">\n";
 constexpr std::string_view kTrailer = "</plist>\n";
 
 // What a streaming printer holds before it writes it out.
@@ -295,8 +294,8 @@ private:
                 *p++ = char(0x80 | (c & 0x3F));
             } else if (c >= 0xD800 && c <= 0xDFFF) {
                 if (c <= 0xDBFF && i + 1 < n && u[i + 1] >= 0xDC00 && u[i + 1] <= 0xDFFF) {
-                    const char32_t cp = 0x10000 + ((char32_t(c) - 0xD800) << 10) +
-                                        (char32_t(u[i + 1]) - 0xDC00);
+                    const char32_t cp =
+                        0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(u[i + 1]) - 0xDC00);
                     ++i;
                     *p++ = char(0xF0 | (cp >> 18));
                     *p++ = char(0x80 | ((cp >> 12) & 0x3F));

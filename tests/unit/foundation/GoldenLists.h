@@ -23,8 +23,8 @@ inline plat::Value date(double unixSeconds) {
 
 inline plat::Value record(double when, const char* number, const QString& name,
                           const QString& text) {
-    return plat::Value(plat::Array{date(when), plat::Value(number), plat::Value(name),
-                                   plat::Value(text)});
+    return plat::Value(
+        plat::Array{date(when), plat::Value(number), plat::Value(name), plat::Value(text)});
 }
 
 // Bytes 0, 1, 2, ... as data of the given length.
@@ -58,33 +58,29 @@ inline std::vector<GoldenList> goldenLists() {
     // Each side of what a 32-bit count of seconds from 2001 holds, and the years 1 and 9999.
     const double first2001 = 978307200.0;
     const double int32Max = 2147483647.0, int32Min = -2147483648.0;
-    lists.push_back({"dates", Value(Array{
-                                  date(-62135596800.0), // 0001-01-01T00:00:00Z
-                                  date(-2208988800.0),  // 1900-01-01
-                                  date(first2001 + int32Min - 1),
-                                  date(first2001 + int32Min),
-                                  date(first2001 + int32Min + 1),
-                                  date(-0.5),
-                                  date(0.0),
-                                  date(first2001),
-                                  date(2147483648.0), // 2038-01-19T03:14:08Z
-                                  date(first2001 + int32Max - 1),
-                                  date(first2001 + int32Max),
-                                  date(first2001 + int32Max + 1),
-                                  date(4102444740.0),   // 2099-12-31T23:59:00Z
-                                  date(253402300799.9), // 9999-12-31T23:59:59Z
-                              })});
+    lists.push_back(
+        {"dates", Value(Array{
+                      date(-62135596800.0), // 0001-01-01T00:00:00Z
+                      date(-2208988800.0),  // 1900-01-01
+                      date(first2001 + int32Min - 1), date(first2001 + int32Min),
+                      date(first2001 + int32Min + 1), date(-0.5), date(0.0), date(first2001),
+                      date(2147483648.0), // 2038-01-19T03:14:08Z
+                      date(first2001 + int32Max - 1), date(first2001 + int32Max),
+                      date(first2001 + int32Max + 1),
+                      date(4102444740.0),   // 2099-12-31T23:59:00Z
+                      date(253402300799.9), // 9999-12-31T23:59:59Z
+                  })});
 
     Array reals;
-    for (double d : {0.5, 1.0, -2.25, 1e100, 1e-300, 0.1, 0.0, -0.0, 3.14159265358979, 1e15,
-                     1e16, 1e17, 2.5e-5, 123456789.123, 5e-324, 1.7976931348623157e308,
-                     std::numeric_limits<double>::infinity(),
-                     -std::numeric_limits<double>::infinity()})
+    for (double d :
+         {0.5, 1.0, -2.25, 1e100, 1e-300, 0.1, 0.0, -0.0, 3.14159265358979, 1e15, 1e16, 1e17,
+          2.5e-5, 123456789.123, 5e-324, 1.7976931348623157e308,
+          std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()})
         reals.push_back(Value(d));
     Array integers;
-    for (std::int64_t i : {std::int64_t(0), std::int64_t(-5), std::int64_t(123456789012),
-                           std::numeric_limits<std::int64_t>::min(),
-                           std::numeric_limits<std::int64_t>::max()})
+    for (std::int64_t i :
+         {std::int64_t(0), std::int64_t(-5), std::int64_t(123456789012),
+          std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()})
         integers.push_back(Value(i));
     Array datas;
     for (int length : {0, 1, 2, 3, 4, 50, 51, 52, 53, 200})
@@ -96,8 +92,14 @@ inline std::vector<GoldenList> goldenLists() {
     lists.push_back(
         {"types",
          Value(Array{
-             Value(true), Value(false), Value(reals), Value(integers), Value(datas), nested,
-             Value(Dictionary{}), Value(Array{Value(Array{Value(Array{})})}),
+             Value(true),
+             Value(false),
+             Value(reals),
+             Value(integers),
+             Value(datas),
+             nested,
+             Value(Dictionary{}),
+             Value(Array{Value(Array{Value(Array{})})}),
              Value(Dictionary{{"Tom & Jerry <3 >", Value(1)},
                               {"", Value("")},
                               {"nested", Value(Dictionary{{"list", Value(Array{date(0.0)})},
@@ -107,7 +109,8 @@ inline std::vector<GoldenList> goldenLists() {
     // Characters XML cannot hold are written as U+FFFD.
     QString unheld = QString("bell") + QChar(7) + "nul" + QChar(0) + "ffff" + QChar(0xFFFF);
     unheld += QString("lone") + QChar(0xD800) + "end";
-    lists.push_back({"replaced", Value(Array{Value(unheld), Value(Dictionary{{unheld, Value(1)}})})});
+    lists.push_back(
+        {"replaced", Value(Array{Value(unheld), Value(Dictionary{{unheld, Value(1)}})})});
     return lists;
 }
 

@@ -511,9 +511,10 @@ TEST_F(PropertyListTest, AKeyGivenTwiceReadsAlikeInBothEncodings) {
     // [{"a": 1, "b": 3, "a": 2}]
     const QByteArray dictionary = "\xD3" + reference(2) + reference(5) + reference(2) +
                                   reference(3) + reference(6) + reference(4);
-    const QByteArray binary = binaryPlist({arrayOf({1}), dictionary, QByteArray("\x51" "a"),
-                                           QByteArray("\x10\x01", 2), QByteArray("\x10\x02", 2),
-                                           QByteArray("\x51" "b"), QByteArray("\x10\x03", 2)});
+    // 'Q' is 0x51, an ASCII string of one character; 0x10 an integer of one byte.
+    const QByteArray binary =
+        binaryPlist({arrayOf({1}), dictionary, QByteArray("Qa"), QByteArray("\x10\x01", 2),
+                     QByteArray("\x10\x02", 2), QByteArray("Qb"), QByteArray("\x10\x03", 2)});
     const QByteArray xml = "<plist version=\"1.0\"><array><dict><key>a</key><integer>1</integer>"
                            "<key>b</key><integer>3</integer><key>a</key><integer>2</integer>"
                            "</dict></array></plist>";
