@@ -203,6 +203,8 @@ TEST_F(DeviceVerbsTest, AMemoryWarningUnloadsTheCoveredScreenUntilItShowsAgain) 
 }
 
 TEST_F(DeviceVerbsTest, KeepAliveInTheBackgroundThenBack) {
+    // Half a minute from the platform's own run at the next whole minute, which would send too.
+    plat::Clock::set(plat::Date::fromUnixSeconds(1806226230)); // 09:30:30 UTC
     installSender("5551234");
     QTemporaryDir shots;
     const QString shot = shots.filePath("home/with-notification.png");
