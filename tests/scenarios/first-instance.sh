@@ -34,3 +34,29 @@ start_first_instance() {
     done
     fail "the first instance never listened"
 }
+
+# expect_hand_over DIR WHAT: a plain launch on DIR hands over to the first instance and ends with 0
+# (its log in $scratch/second.log); WHAT names that launch in a failure.
+expect_hand_over() {
+    "$program" --container "$1" 2>"$scratch/second.log"
+    local status=$?
+    [ "$status" -eq 0 ] || fail "$2 ended with $status"
+    grep -q "in use by a running instance" "$scratch/second.log" || fail "$2 did not hand over"
+}
+
+# expect_sending_run_refused DIR WHAT: an automation run on DIR that would send at once is refused,
+# sends nothing (the caller's sends counts them) and leaves the first instance running; its log in
+# $scratch/third.log.
+expect_sending_run_refused() {
+    cat >"$scratch/send.scenario" <<'SEND'
+clock 2027-03-28T09:31
+home
+keep-alive
+expect-outbox 1
+SEND
+    "$program" --container "$1" --automation "$scratch/send.scenario" >"$scratch/third.log" 2>&1
+    local status=$?
+    [ "$status" -ne 0 ] || fail "$2 played its script"
+    [ "$(sends)" -eq 0 ] || fail "$2 sent $(sends) message(s)"
+    kill -0 "$first" 2>/dev/null || fail "the first instance ended"
+}

@@ -6,16 +6,9 @@
 set -uo pipefail
 program=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
-scratch=$(mktemp -d)
-first=""
-cleanup() {
-    [ -n "$first" ] && kill -KILL "$first" 2>/dev/null
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
 # shellcheck source=first-instance.sh
 source "$here/first-instance.sh"
-mkdir -p "$scratch/container" "$scratch/run"
+program_check_begin
 # The pending list of the background scenario: one message due at 09:30, one later.
 cp -R "$here/due-message-in-background.container/." "$scratch/container/"
 chmod -R go-rwx "$scratch"
@@ -25,9 +18,7 @@ outbox="$scratch/container/Telephony/outbox.jsonl"
 sends() { [ -f "$outbox" ] && wc -l <"$outbox" || echo 0; }
 fail() {
     echo "second-launch-sends-once: $*"
-    for log in first second third; do
-        [ -f "$scratch/$log.log" ] && { echo "--- $log:"; cat "$scratch/$log.log"; }
-    done
+    show_logs first second third
     exit 1
 }
 
@@ -35,24 +26,10 @@ fail() {
 start_first_instance "$scratch/first.log"
 
 # A plain second launch hands over and ends.
-"$program" --container "$scratch/container" 2>"$scratch/second.log"
-status=$?
-[ "$status" -eq 0 ] || fail "the plain second launch ended with $status"
-grep -q "in use by a running instance" "$scratch/second.log" || fail "the plain second launch did not hand over"
+expect_hand_over "$scratch/container" "the plain second launch"
 
 # A second launch that would send at once is refused: it must not write the running one's lists.
-cat >"$scratch/send.scenario" <<'SEND'
-clock 2027-03-28T09:31
-home
-keep-alive
-expect-outbox 1
-SEND
-"$program" --container "$scratch/container" --automation "$scratch/send.scenario" \
-    >"$scratch/third.log" 2>&1
-status=$?
-[ "$status" -ne 0 ] || fail "the automation run on a container in use played its script"
-[ "$(sends)" -eq 0 ] || fail "a second launch sent $(sends) message(s)"
-kill -0 "$first" 2>/dev/null || fail "the first instance ended"
+expect_sending_run_refused "$scratch/container" "the automation run on a container in use"
 
 kill -TERM "$first"
 wait "$first"

@@ -24,22 +24,6 @@ sends() { cat "$scratch"/*/Telephony/outbox.jsonl 2>/dev/null | wc -l; }
 
 start_first_instance "$scratch/first.log"
 
-"$program" --container "$scratch/other" 2>"$scratch/second.log"
-status=$?
-[ "$status" -eq 0 ] || fail "the launch on the other container ended with $status"
-grep -q "in use by a running instance" "$scratch/second.log" ||
-    fail "the launch on the other container did not hand over"
-
-cat >"$scratch/send.scenario" <<'SEND'
-clock 2027-03-28T09:31
-home
-keep-alive
-expect-outbox 1
-SEND
-"$program" --container "$scratch/other" --automation "$scratch/send.scenario" \
-    >"$scratch/third.log" 2>&1
-status=$?
-[ "$status" -ne 0 ] || fail "an automation run on the other container played its script"
-[ "$(sends)" -eq 0 ] || fail "a launch on the other container sent $(sends) message(s)"
-kill -0 "$first" 2>/dev/null || fail "the first instance ended"
+expect_hand_over "$scratch/other" "the launch on the other container"
+expect_sending_run_refused "$scratch/other" "an automation run on the other container"
 echo "shared-documents: the other container's launches handed over or were refused; nothing sent twice"
