@@ -4,9 +4,11 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/FontWarmup.h"
 #include "platform/ui/InterfaceLoader.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 
 #include <map>
 #include <mutex>
@@ -85,18 +87,24 @@ int applicationMain(int argc, char** argv) {
     if (int status = runLaunchHooks(LaunchPhase::BeforeQt, arguments); status != -1)
         return status;
 
+    // The fonts are read on a thread beside the making of the Qt application and the first
+    // screen; it is done before the Qt application goes, however the launch ends.
+    FontWarmup fonts;
     QApplication qtApp(argc, argv);
+    const auto fontsDone = qScopeGuard([&fonts] { fonts.waitUntilRead(); });
     QApplication::setApplicationName(QStringLiteral("velloro-sms"));
     QApplication::setQuitOnLastWindowClosed(false); // closing the window sends it home
     Application& app = Application::sharedApplication();
 
     if (int status = runLaunchHooks(LaunchPhase::BeforeLaunch, arguments); status != -1)
-        return status;
+        return status; // handed over to a running instance, say: Qt's fonts are not needed
+    fonts.fillQtDatabase();
 
     InterfaceObjects mainObjects = loadMainInterface();
     if (mainObjects.isEmpty())
         return 1;
 
+    fonts.waitUntilRead(); // the device shows the window next, and lays out its text
     if (int status = runLaunchHooks(LaunchPhase::AfterInterfaceLoaded, arguments); status != -1)
         return status;
 

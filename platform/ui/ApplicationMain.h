@@ -11,7 +11,8 @@ namespace plat {
 // UIApplicationMain with neither a principal class nor a delegate class:
 //  1. runs the BeforeQt hooks (no Qt application exists yet: a check for a display);
 //  2. makes the Qt application, reads the options it knows (--container DIR), and runs the
-//     BeforeLaunch hooks (one instance per container);
+//     BeforeLaunch hooks (one instance per container); from here until the first window is
+//     shown the system's fonts are read on a thread beside it (FontWarmup);
 //  3. reads Info.plist from the bundle and loads the main interface file it names
 //     (NSMainNibFile), which makes the delegate, the window and the navigation controller and
 //     makes the delegate the application's delegate, and runs the AfterInterfaceLoaded hooks
