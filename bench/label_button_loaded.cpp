@@ -1,14 +1,16 @@
 // The label-and-button window of bench_label_button_window, made from an interface file
-// (bench/interface/label_button.ui) by Qt's interface loader, as velloro-sms makes its
-// screens. Set beside that window, the launch benchmark tells what the loader costs at
-// start-up: its libraries and their dependencies, and the reading of the file.
-//
-// The loader is made with the library paths empty, as velloro-sms makes it (no Designer
-// plugins are looked for), so the difference is the loader's own.
+// (bench/interface/label_button.ui) by the reader velloro-sms makes its screens with
+// (platform/ui/InterfaceReader, built into this program with pugixml and nothing else of
+// ours). Set beside that window, the launch benchmark tells what reading an interface file
+// costs at start-up: the reader's code, pugixml's, and the reading of the file. The class
+// registry and the binding of outlets and actions, which velloro-sms adds, are not in it.
+
+#include "platform/ui/InterfaceReader.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QUiLoader>
+#include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 
 #include <cstdio>
@@ -16,20 +18,26 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    const QStringList paths = QCoreApplication::libraryPaths();
-    QCoreApplication::setLibraryPaths({});
-    QUiLoader loader;
-    QCoreApplication::setLibraryPaths(paths);
     QFile file(QStringLiteral(VELLORO_BENCH_INTERFACE_DIR "/label_button.ui"));
     if (!file.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(file.fileName()));
         return 1;
     }
-    std::unique_ptr<QWidget> window(loader.load(&file));
-    if (!window) {
-        std::fprintf(stderr, "the loader made nothing of %s\n", qPrintable(file.fileName()));
+    plat::InterfaceReader reader(
+        [](const QString& className, QWidget* parent, const QString&) -> QWidget* {
+            if (className == QLatin1String("QLabel"))
+                return new QLabel(parent);
+            if (className == QLatin1String("QPushButton"))
+                return new QPushButton(parent);
+            if (className == QLatin1String("QWidget"))
+                return new QWidget(parent);
+            return nullptr;
+        });
+    std::unique_ptr<QWidget> window = reader.read(file.readAll());
+    for (const QString& problem : reader.problems())
+        std::fprintf(stderr, "%s: %s\n", qPrintable(file.fileName()), qPrintable(problem));
+    if (!window)
         return 1;
-    }
     window->show();
     return QApplication::exec();
 }

@@ -2,7 +2,7 @@
 # Installs what the build and the tests need on Debian 12. Quiet when all is there already.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-tools-dev qt6-tools-dev-tools
-          qt6-l10n-tools qt6-multimedia-dev libqt6opengl6-dev libplist-dev libicu-dev libgtest-dev libgmock-dev
+          qt6-l10n-tools qt6-multimedia-dev libplist-dev libicu-dev libgtest-dev libgmock-dev
           libbenchmark-dev python3 clang xvfb xauth dbus-daemon
           libpugixml-dev libfontconfig-dev
           modemmanager-dev python3-dbus python3-dbusmock

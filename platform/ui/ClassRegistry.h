@@ -58,7 +58,8 @@ private:
     std::vector<Entry> m_entries;
 };
 
-// "View", "Window", "ViewController", "NavigationController"; safe to call more than once.
+// "View", "Window", "ViewController", "NavigationController", and Qt's "QWidget", "QLabel",
+// "QPushButton" and "QLineEdit"; safe to call more than once.
 void registerCoreClasses();
 
 } // namespace plat

@@ -4,6 +4,10 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
 #include <mutex>
 
 namespace plat {
@@ -16,6 +20,11 @@ void registerCoreClasses() {
         r.registerWidgetClass<Window>(QStringLiteral("Window"));
         r.registerObjectClass<ViewController>(QStringLiteral("ViewController"));
         r.registerObjectClass<NavigationController>(QStringLiteral("NavigationController"));
+        // Qt's own classes that interface files name.
+        r.registerWidgetClass<QWidget>(QStringLiteral("QWidget"));
+        r.registerWidgetClass<QLabel>(QStringLiteral("QLabel"));
+        r.registerWidgetClass<QPushButton>(QStringLiteral("QPushButton"));
+        r.registerWidgetClass<QLineEdit>(QStringLiteral("QLineEdit"));
     });
 }
 

@@ -4,13 +4,12 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/ActionRelay.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/InterfaceReader.h"
 #include "platform/ui/InterfaceTranslator.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaClassInfo>
-#include <QUiLoader>
 
 #include <map>
 #include <utility>
@@ -36,61 +35,36 @@ private:
     std::shared_ptr<Object> m_object;
 };
 
-// Our classes come from the registry and Qt's own from the loader itself: no Designer plugin
-// is wanted, and the loader would load every one it finds (Qt Quick's among them) as it is
-// made, at a cost in start-up time and memory. So the library paths are empty while it is
-// made, and back as they were once it is.
-struct WithoutLibraryPaths {
-    WithoutLibraryPaths() : saved(QCoreApplication::libraryPaths()) {
-        QCoreApplication::setLibraryPaths({});
-    }
-    void restore() { QCoreApplication::setLibraryPaths(saved); }
-    QStringList saved;
-};
-
-class RegistryLoader : private WithoutLibraryPaths, public QUiLoader {
-public:
-    explicit RegistryLoader(QString file) : m_file(std::move(file)) { restore(); }
-
-    QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override {
-        auto& registry = ClassRegistry::shared();
-        QWidget* made = nullptr;
-        if (className == kObjectsClass) {
-            made = new QWidget(parent);
-            made->setProperty("plat.objects", true);
-        } else if (registry.hasWidget(className)) {
-            made = registry.createWidget(className, parent);
-        } else if (registry.hasObject(className)) {
-            auto object = registry.createObject(className);
-            if (!object) {
-                logError(QStringLiteral("interface %1: class %2 made no object for %3")
-                             .arg(m_file, className, name));
-                m_failed = true;
-                return nullptr;
-            }
-            made = new Placeholder(className, std::move(object), parent);
-        } else {
-            made = QUiLoader::createWidget(className, parent, name);
-            if (!made) {
-                logError(QStringLiteral("interface %1: unknown class %2 (object %3)")
-                             .arg(m_file, className, name));
-                m_failed = true;
-                return nullptr;
-            }
+// Makes a file's objects: widgets and counted objects (as placeholders) of the registry, which
+// holds our classes and the few of Qt's own that files name, and the "Objects" grouping root.
+// Null, with the reason in the log, for a class it does not know.
+QWidget* makeObject(const QString& file, const QString& className, QWidget* parent,
+                    const QString& name) {
+    auto& registry = ClassRegistry::shared();
+    QWidget* made = nullptr;
+    if (className == kObjectsClass) {
+        made = new QWidget(parent);
+        made->setProperty("plat.objects", true);
+    } else if (registry.hasWidget(className)) {
+        made = registry.createWidget(className, parent);
+    } else if (registry.hasObject(className)) {
+        auto object = registry.createObject(className);
+        if (!object) {
+            logError(QStringLiteral("interface %1: class %2 made no object for %3")
+                         .arg(file, className, name));
+            return nullptr;
         }
-        if (made) {
-            made->setObjectName(name);
-            made->setProperty("plat.className", className);
-        }
-        return made;
+        made = new Placeholder(className, std::move(object), parent);
     }
-
-    bool failed() const { return m_failed; }
-
-private:
-    QString m_file;
-    bool m_failed = false;
-};
+    if (!made) {
+        logError(QStringLiteral("interface %1: unknown class %2 (object %3)")
+                     .arg(file, className, name));
+        return nullptr;
+    }
+    made->setObjectName(name);
+    made->setProperty("plat.className", className);
+    return made;
+}
 
 // Everything a file made, by object name.
 struct Named {
@@ -277,20 +251,20 @@ Loaded loadTree(const QString& path, InterfaceOwner* owner, std::unique_ptr<Bind
         logError(QStringLiteral("interface %1: cannot be read").arg(path));
         return result;
     }
-    RegistryLoader loader(QFileInfo(path).fileName());
-    QWidget* root = loader.load(&file, nullptr);
-    if (!root) {
-        logError(
-            QStringLiteral("interface %1: cannot be loaded: %2").arg(path, loader.errorString()));
+    const QString fileName = QFileInfo(path).fileName();
+    InterfaceReader reader(
+        [&fileName](const QString& className, QWidget* parent, const QString& name) {
+            return makeObject(fileName, className, parent, name);
+        });
+    std::unique_ptr<QWidget> read = reader.read(file.readAll());
+    for (const QString& problem : reader.problems())
+        logError(QStringLiteral("interface %1: %2").arg(path, problem));
+    if (!read)
         return result;
-    }
-    result.root.reset(root);
-    if (loader.failed()) {
-        result.root.reset();
-        return result;
-    }
+    QWidget* root = read.get();
+    result.root.reset(read.release());
     result.objects = root->property("plat.objects").toBool();
-    binder = std::make_unique<Binder>(QFileInfo(path).fileName(), owner);
+    binder = std::make_unique<Binder>(fileName, owner);
     binder->collect(root);
     binder->configureObjects();
     binder->bindAll(root);
