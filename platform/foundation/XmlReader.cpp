@@ -50,30 +50,38 @@ bool mayHoldMixedText(const QByteArray& bytes) {
 
 enum class Kind { Plist, Array, Dict, Key, String, Date, Data, Integer, Real, True, False, Other };
 
+// Whether the element's name is the one given; read up to the first byte that differs, so that
+// no name is measured first.
+bool named(const char* name, std::string_view expected) {
+    for (const char c : expected)
+        if (*name++ != c)
+            return false;
+    return *name == '\0';
+}
+
 Kind kindOf(const char* name) {
-    const std::string_view n(name);
-    switch (n.empty() ? '\0' : n[0]) {
+    switch (name[0]) {
     case 'a':
-        return n == "array" ? Kind::Array : Kind::Other;
+        return named(name, "array") ? Kind::Array : Kind::Other;
     case 'd':
-        return n == "dict"   ? Kind::Dict
-               : n == "date" ? Kind::Date
-               : n == "data" ? Kind::Data
-                             : Kind::Other;
+        return named(name, "dict")   ? Kind::Dict
+               : named(name, "date") ? Kind::Date
+               : named(name, "data") ? Kind::Data
+                                     : Kind::Other;
     case 'f':
-        return n == "false" ? Kind::False : Kind::Other;
+        return named(name, "false") ? Kind::False : Kind::Other;
     case 'i':
-        return n == "integer" ? Kind::Integer : Kind::Other;
+        return named(name, "integer") ? Kind::Integer : Kind::Other;
     case 'k':
-        return n == "key" ? Kind::Key : Kind::Other;
+        return named(name, "key") ? Kind::Key : Kind::Other;
     case 'p':
-        return n == "plist" ? Kind::Plist : Kind::Other;
+        return named(name, "plist") ? Kind::Plist : Kind::Other;
     case 'r':
-        return n == "real" ? Kind::Real : Kind::Other;
+        return named(name, "real") ? Kind::Real : Kind::Other;
     case 's':
-        return n == "string" ? Kind::String : Kind::Other;
+        return named(name, "string") ? Kind::String : Kind::Other;
     case 't':
-        return n == "true" ? Kind::True : Kind::Other;
+        return named(name, "true") ? Kind::True : Kind::Other;
     default:
         return Kind::Other;
     }
@@ -129,6 +137,40 @@ std::optional<QString> utf8Text(std::string_view bytes) {
         text.toUtf8() != QByteArrayView(bytes.data(), qsizetype(bytes.size())))
         return std::nullopt;
     return text;
+}
+
+// What one pass over a text in the parsed buffer tells: its length, whether it holds a
+// reference or a carriage return (and so must be read before it is used), and whether it is
+// ASCII alone. Eight bytes at a time while they lie before the buffer's end, the last word and
+// texts outside the buffer byte by byte.
+struct TextScan {
+    std::size_t size = 0;
+    bool needsReading = false;
+    bool ascii = true;
+};
+
+TextScan scanText(const char* text, const char* bufferBegin, const char* bufferEnd) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101, kHigh = 0x8080808080808080;
+    const auto hasZeroByte = [](std::uint64_t w) { return (w - kOnes) & ~w & kHigh; };
+    const char* p = text;
+    std::uint64_t marks = 0, high = 0;
+    if (std::less_equal<>()(bufferBegin, text) && std::less<>()(text, bufferEnd)) {
+        while (bufferEnd - p >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p, sizeof w);
+            if (hasZeroByte(w))
+                break;
+            marks |= hasZeroByte(w ^ (kOnes * '&')) | hasZeroByte(w ^ (kOnes * '\r'));
+            high |= w & kHigh;
+            p += 8;
+        }
+    }
+    for (; *p; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        marks |= c == '&' || c == '\r';
+        high |= c & 0x80;
+    }
+    return {std::size_t(p - text), marks != 0, high == 0};
 }
 
 // The character an entity or character reference names ("amp", "#38", "#x26"); none for one
@@ -276,6 +318,9 @@ std::optional<QByteArray> dataOf(std::string_view text) {
 // One document, turned into a value by a walk with a stack of its own.
 class Converter {
 public:
+    // The bytes pugixml parsed, in which the texts of its nodes stand.
+    Converter(const char* begin, const char* end) : m_bufferBegin(begin), m_bufferEnd(end) {}
+
     std::optional<Value> convert(const pugi::xml_document& document) {
         pugi::xml_node root;
         for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
@@ -326,17 +371,22 @@ private:
                (node.type() == pugi::node_pcdata && allSpace(node.value()));
     }
 
+    struct Text {
+        std::string_view bytes;
+        bool ascii; // then every byte is the character it stands for
+    };
+
     // The element's text: its character data and CDATA sections in order. A view of the bytes
     // themselves when they need no reading, else of m_text; none when an element stands in it or
     // a reference names nothing.
-    std::optional<std::string_view> text(pugi::xml_node element) {
-        const std::string_view embedded = element.value();
+    std::optional<Text> text(pugi::xml_node element) {
+        const char* const embedded = element.value();
         const pugi::xml_node first = element.first_child();
-        if (!first && !std::memchr(embedded.data(), '&', embedded.size()) &&
-            !std::memchr(embedded.data(), '\r', embedded.size()))
-            return embedded;
+        const TextScan scan = scanText(embedded, m_bufferBegin, m_bufferEnd);
+        if (!first && !scan.needsReading)
+            return Text{std::string_view(embedded, scan.size), scan.ascii};
         m_text.clear();
-        if (!appendCharacterData(m_text, embedded, true))
+        if (!appendCharacterData(m_text, std::string_view(embedded, scan.size), true))
             return std::nullopt;
         for (pugi::xml_node node = first; node; node = node.next_sibling()) {
             if (node.type() != pugi::node_pcdata && node.type() != pugi::node_cdata)
@@ -344,7 +394,13 @@ private:
             if (!appendCharacterData(m_text, node.value(), node.type() == pugi::node_pcdata))
                 return std::nullopt;
         }
-        return std::string_view(m_text);
+        return Text{std::string_view(m_text), false};
+    }
+
+    static std::optional<QString> string(const Text& text) {
+        if (text.ascii)
+            return QString::fromLatin1(text.bytes.data(), qsizetype(text.bytes.size()));
+        return utf8Text(text.bytes);
     }
 
     // Starts the value of an element: a container is opened, a scalar put in its place.
@@ -368,40 +424,41 @@ private:
             m_open.push_back(std::move(open));
             return true;
         }
-        const std::optional<std::string_view> t = text(element);
-        if (!t)
+        const std::optional<Text> content = text(element);
+        if (!content)
             return false;
+        const std::string_view t = content->bytes;
         switch (kind) {
         case Kind::String: {
-            std::optional<QString> string = utf8Text(*t);
-            if (!string)
+            std::optional<QString> read = string(*content);
+            if (!read)
                 return false;
-            put(std::move(*string));
+            put(std::move(*read));
             return true;
         }
         case Kind::Date: {
-            const std::optional<double> seconds = parseIsoDate(t->data(), t->data() + t->size());
+            const std::optional<double> seconds = parseIsoDate(t.data(), t.data() + t.size());
             if (!seconds)
                 return false;
             put(Date::fromUnixSeconds(*seconds));
             return true;
         }
         case Kind::Integer: {
-            const std::optional<std::int64_t> integer = integerOf(*t);
+            const std::optional<std::int64_t> integer = integerOf(t);
             if (!integer)
                 return false;
             put(*integer);
             return true;
         }
         case Kind::Real: {
-            const std::optional<double> real = realOf(*t);
+            const std::optional<double> real = realOf(t);
             if (!real)
                 return false;
             put(*real);
             return true;
         }
         case Kind::Data: {
-            std::optional<QByteArray> bytes = dataOf(*t);
+            std::optional<QByteArray> bytes = dataOf(t);
             if (!bytes)
                 return false;
             put(std::move(*bytes));
@@ -409,7 +466,7 @@ private:
         }
         case Kind::True:
         case Kind::False:
-            if (!allSpace(*t))
+            if (!allSpace(t))
                 return false;
             put(kind == Kind::True);
             return true;
@@ -462,10 +519,10 @@ private:
             if (top.isDictionary && !top.key) {
                 if (kindOf(node.name()) != Kind::Key)
                     return std::nullopt;
-                const std::optional<std::string_view> key = text(node);
+                const std::optional<Text> key = text(node);
                 if (!key)
                     return std::nullopt;
-                top.key = utf8Text(*key);
+                top.key = string(*key);
                 if (!top.key)
                     return std::nullopt;
                 continue;
@@ -476,6 +533,8 @@ private:
         return std::nullopt;
     }
 
+    const char* m_bufferBegin;
+    const char* m_bufferEnd;
     std::vector<Open> m_open;
     Value m_scalar;
     std::string m_text;
@@ -492,7 +551,7 @@ std::optional<Value> XmlReader::read(QByteArray bytes) {
         bytes.data(), std::size_t(bytes.size()), options, pugi::encoding_utf8);
     if (!parsed)
         return std::nullopt;
-    return Converter().convert(document);
+    return Converter(bytes.constData(), bytes.constData() + bytes.size()).convert(document);
 }
 
 } // namespace plat
