@@ -2,13 +2,15 @@
 //
 // Whatever the bytes, loading never crashes; a list it gives is one the writer can write,
 // reading that back gives a list of the same length, and writing it again gives the same bytes;
-// the record readers and the due test accept every element.
+// the record readers and the due test accept every element; and a list read in pieces, of any
+// size, reads as the whole document read at once.
 
 #include "messages/ListFiles.h"
 #include "messages/MessageRecord.h"
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/XmlReader.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -31,6 +33,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const std::optional<plat::Value> whole = plat::XmlReader::read(bytes, 0);
+    const std::optional<plat::Value> pieces = plat::XmlReader::read(bytes, 1 + size % 61);
+    if (whole.has_value() != pieces.has_value() ||
+        (whole && plat::PropertyList::toXml(*whole) != plat::PropertyList::toXml(*pieces)))
+        fail("a list read in pieces differs from the document read whole");
+
     const std::optional<plat::Array> list = messages::ListFiles::listFromBytes(bytes);
     if (!list)
         return 0;

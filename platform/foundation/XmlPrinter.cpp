@@ -3,6 +3,7 @@
 #include "platform/foundation/CivilTime.h"
 #include "platform/foundation/PropertyListLimits.h"
 #include "platform/foundation/WriteAll.h"
+#include "platform/foundation/XmlListFormat.h"
 
 #include <algorithm>
 #include <array>
@@ -15,12 +16,6 @@
 
 namespace plat {
 namespace {
-
-constexpr std::string_view kHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                     "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-                                     "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-                                     "<plist version=\"1.0\">\n";
-constexpr std::string_view kTrailer = "</plist>\n";
 
 // What a streaming printer holds before it writes it out.
 constexpr qsizetype kStreamChunk = qsizetype(1) << 20;
@@ -52,7 +47,7 @@ public:
 
     XmlPrinter::Result finish() {
         if (!failed())
-            literal(kTrailer);
+            literal(kXmlListTrailer);
         if (!failed() && m_fd >= 0)
             flush();
         if (failed())
@@ -71,7 +66,7 @@ public:
 
     // The value and everything in it, each element on a line of its own at its depth.
     void document(const Value* value, const Array* rootArray) {
-        literal(kHeader);
+        literal(kXmlListHeader);
         if (rootArray)
             openArray(*rootArray, 0);
         else

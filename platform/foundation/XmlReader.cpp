@@ -2,9 +2,11 @@
 
 #include "platform/foundation/CivilTime.h"
 #include "platform/foundation/PropertyListLimits.h"
+#include "platform/foundation/XmlListFormat.h"
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -45,6 +47,17 @@ bool mayHoldMixedText(const QByteArray& bytes) {
     for (const char* p = from; (p = static_cast<const char*>(std::memchr(p, '?', end - p))); ++p)
         if (p > from && p[-1] == '<')
             return true;
+    return false;
+}
+
+// Whether markup other than elements stands in the text: a comment, CDATA, a doctype, a
+// declaration or a processing instruction.
+bool holdsMarkup(std::string_view text) {
+    for (const char mark : {'!', '?'})
+        for (std::size_t at = text.find(mark); at != std::string_view::npos;
+             at = text.find(mark, at + 1))
+            if (at > 0 && text[at - 1] == '<')
+                return true;
     return false;
 }
 
@@ -315,11 +328,15 @@ std::optional<QByteArray> dataOf(std::string_view text) {
     return out;
 }
 
-// One document, turned into a value by a walk with a stack of its own.
+// One document, or a list read piece by piece, turned into a value by a walk with a stack of
+// its own.
 class Converter {
 public:
     // The bytes pugixml parsed, in which the texts of its nodes stand.
-    Converter(const char* begin, const char* end) : m_bufferBegin(begin), m_bufferEnd(end) {}
+    void setBuffer(const char* begin, const char* end) {
+        m_bufferBegin = begin;
+        m_bufferEnd = end;
+    }
 
     std::optional<Value> convert(const pugi::xml_document& document) {
         pugi::xml_node root;
@@ -349,12 +366,19 @@ public:
                 return std::nullopt;
             root = only;
         }
-        if (!begin(root, 0))
+        if (!begin(root, 0) || !walk(true))
             return std::nullopt;
-        if (m_open.empty())
-            return std::move(m_scalar);
-        return walk();
+        return std::move(m_scalar);
     }
+
+    // A list whose items are read from the nodes of one parsed piece after another.
+    void openList() { m_open.push_back(Open{false, 0, {}, {}, {}, {}}); }
+    // The items from the node given and its following siblings; false when one is no item.
+    bool readItems(pugi::xml_node first) {
+        m_open.front().next = first;
+        return walk(false);
+    }
+    Array takeList() { return std::move(m_open.front().array); }
 
 private:
     struct Open {
@@ -491,13 +515,17 @@ private:
         }
     }
 
-    std::optional<Value> walk() {
+    // Reads on until every container is closed, or (not closeAll) until the list at the bottom
+    // of the stack has no more nodes; false at the first node that is no part of a value.
+    bool walk(bool closeAll) {
         while (!m_open.empty()) {
             Open& top = m_open.back();
             const pugi::xml_node node = top.next;
             if (!node) {
+                if (!closeAll && m_open.size() == 1)
+                    return true;
                 if (top.key)
-                    return std::nullopt; // a key without a value
+                    return false; // a key without a value
                 if (top.isDictionary)
                     keepLastOfRepeatedKeys(top.dictionary);
                 Open done = std::move(top);
@@ -506,52 +534,107 @@ private:
                     put(std::move(done.dictionary));
                 else
                     put(std::move(done.array));
-                if (m_open.empty())
-                    return std::move(m_scalar);
                 continue;
             }
             top.next = node.next_sibling();
             if (node.type() != pugi::node_element) {
                 if (!spaceOrElement(node))
-                    return std::nullopt; // text in a list or a dictionary
+                    return false; // text in a list or a dictionary
                 continue;
             }
             if (top.isDictionary && !top.key) {
                 if (kindOf(node.name()) != Kind::Key)
-                    return std::nullopt;
+                    return false;
                 const std::optional<Text> key = text(node);
                 if (!key)
-                    return std::nullopt;
+                    return false;
                 top.key = string(*key);
                 if (!top.key)
-                    return std::nullopt;
+                    return false;
                 continue;
             }
             if (!begin(node, top.depth + 1)) // may open a container: top is not used after it
-                return std::nullopt;
+                return false;
         }
-        return std::nullopt;
+        return true;
     }
 
-    const char* m_bufferBegin;
-    const char* m_bufferEnd;
+    const char* m_bufferBegin = nullptr;
+    const char* m_bufferEnd = nullptr;
     std::vector<Open> m_open;
     Value m_scalar;
     std::string m_text;
 };
 
+// A list in the form the printer writes, its items parsed a piece of about pieceBytes at a
+// time into one small document whose memory is used again, rather than all at once into nodes
+// of nearly twice the file's size: what pugixml builds then stays in the processor's cache.
+// None where the bytes are not of that form, or a piece is not read whole; the document is then
+// read at once, which decides. So pieces are taken only where they read as the whole would:
+// the header and trailer the printer writes around the list, and between them elements and
+// text alone, no NUL byte (which would end a piece early), no comment, CDATA, processing
+// instruction or declaration. Each piece ends before an item's line ("\n\t<"); should that line
+// stand deeper in a file someone else indented, the piece is not whole and the file is read at
+// once.
+std::optional<Value> readListInPieces(const QByteArray& bytes, std::size_t pieceBytes) {
+    constexpr std::string_view kListOpen = "<array>\n", kListClose = "</array>\n";
+    const std::string_view all(bytes.constData(), std::size_t(bytes.size()));
+    const std::size_t head = kXmlListHeader.size() + kListOpen.size();
+    const std::size_t tail = kListClose.size() + kXmlListTrailer.size();
+    if (all.size() < head + tail || !all.starts_with(kXmlListHeader) ||
+        all.substr(kXmlListHeader.size(), kListOpen.size()) != kListOpen ||
+        all.substr(all.size() - tail, kListClose.size()) != kListClose ||
+        !all.ends_with(kXmlListTrailer))
+        return std::nullopt;
+    const std::string_view items = all.substr(head, all.size() - head - tail);
+
+    pugi::xml_document document;
+    std::vector<char> piece;
+    Converter converter;
+    converter.openList();
+    for (std::size_t at = 0; at < items.size();) {
+        // The piece ends where the first item's line after pieceBytes begins.
+        std::size_t stop = items.size();
+        for (std::size_t line = items.find("\n\t<", at + pieceBytes);
+             line != std::string_view::npos && line + 3 < items.size();
+             line = items.find("\n\t<", line + 3))
+            if (items[line + 3] != '/') {
+                stop = line + 1;
+                break;
+            }
+        const std::string_view text = items.substr(at, stop - at);
+        if (text.find('\0') != std::string_view::npos || holdsMarkup(text))
+            return std::nullopt;
+        piece.assign(text.begin(), text.end());
+        if (!document.load_buffer_inplace(piece.data(), piece.size(),
+                                          kParseOptions | pugi::parse_fragment,
+                                          pugi::encoding_utf8))
+            return std::nullopt;
+        converter.setBuffer(piece.data(), piece.data() + piece.size());
+        if (!converter.readItems(document.first_child()))
+            return std::nullopt;
+        at = stop;
+    }
+    return Value(converter.takeList());
+}
+
 } // namespace
 
-std::optional<Value> XmlReader::read(QByteArray bytes) {
+std::optional<Value> XmlReader::read(QByteArray bytes, std::size_t pieceBytes) {
     if (bytes.isEmpty())
         return std::nullopt;
+    if (pieceBytes > 0)
+        if (std::optional<Value> list = readListInPieces(bytes, pieceBytes))
+            return list;
     pugi::xml_document document;
     const unsigned options = mayHoldMixedText(bytes) ? kParseOptionsKeepingAllSpace : kParseOptions;
     const pugi::xml_parse_result parsed = document.load_buffer_inplace(
         bytes.data(), std::size_t(bytes.size()), options, pugi::encoding_utf8);
     if (!parsed)
         return std::nullopt;
-    return Converter(bytes.constData(), bytes.constData() + bytes.size()).convert(document);
+    Converter converter;
+    converter.setBuffer(bytes.constData(), bytes.constData() + bytes.size());
+    return converter.convert(document);
 }
 
 } // namespace plat

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <cstddef>
 #include <optional>
 
 namespace plat {
@@ -20,8 +21,14 @@ namespace plat {
 // Bytes that are no such document are none: never a value with some part of it guessed.
 class XmlReader {
 public:
-    // The bytes are parsed where they are when no one else holds them (else in a copy).
-    static std::optional<Value> read(QByteArray bytes);
+    // A list in the form the printer writes is parsed a piece of about this many bytes at a
+    // time; other documents whole.
+    static constexpr std::size_t kPieceBytes = 64 * 1024;
+
+    // The bytes are parsed where they are when no one else holds them (else in a copy), unless
+    // they are read in pieces, which leaves them as they are. A piece size of 0 parses every
+    // document whole, which reads it alike: for the tests and fuzzers that check so.
+    static std::optional<Value> read(QByteArray bytes, std::size_t pieceBytes = kPieceBytes);
 };
 
 } // namespace plat

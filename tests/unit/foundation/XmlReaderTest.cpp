@@ -1,7 +1,9 @@
 // The XML forms of a property list that readers of the format take: comments, references, CDATA,
 // white space and line ends of any kind, every number and date form, nesting, empty elements;
 // and what is no property list, refused whole.
+#include "platform/foundation/XmlReader.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/XmlListFormat.h"
 
 #include "tests/support/Fixtures.h"
 #include "tests/support/Python.h"
@@ -35,16 +37,40 @@ struct Case {
     std::optional<Array> expected; // none: the bytes are no list
 };
 
+// The elements given as the items of a list in the printer's form, which is read in pieces: an
+// item's line on each side of them, so that pieces end around them too.
+QByteArray inPrintersForm(const QByteArray& items) {
+    return QByteArray(kXmlListHeader.data(), qsizetype(kXmlListHeader.size())) +
+           "<array>\n\t<true/>\n\t" + items + "\n\t<false/>\n</array>\n" +
+           QByteArray(kXmlListTrailer.data(), qsizetype(kXmlListTrailer.size()));
+}
+
+void expectRead(const std::optional<Value>& read, const std::optional<Array>& expected,
+                const QByteArray& bytes) {
+    if (!expected) {
+        EXPECT_FALSE(read) << bytes.toStdString();
+        return;
+    }
+    ASSERT_TRUE(read) << bytes.toStdString();
+    EXPECT_EQ(*read, Value(*expected));
+}
+
+// Each case as items of a list, and in the printer's form read whole and in pieces as small as
+// they come: the pieces must read as the whole document does.
 void expectCases(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::optional<Value> read = readItems(c.items);
-        if (!c.expected) {
-            EXPECT_FALSE(read) << c.items.toStdString();
-            continue;
+        expectRead(readItems(c.items), c.expected, c.items);
+        std::optional<Array> framed = c.expected;
+        if (framed) {
+            framed->insert(framed->begin(), Value(true));
+            framed->push_back(Value(false));
         }
-        ASSERT_TRUE(read) << c.items.toStdString();
-        EXPECT_EQ(*read, Value(*c.expected));
+        const QByteArray printed = inPrintersForm(c.items);
+        for (const std::size_t pieceBytes : {std::size_t(0), std::size_t(1)}) {
+            SCOPED_TRACE(pieceBytes);
+            expectRead(XmlReader::read(printed, pieceBytes), framed, printed);
+        }
     }
 }
 
@@ -176,6 +202,50 @@ TEST(XmlReader, TheDocumentAroundTheList) {
         EXPECT_EQ(read.has_value(), c.isList);
         if (read) {
             EXPECT_TRUE(read->isArray());
+        }
+    }
+}
+
+// A list in the printer's form is parsed piece by piece, each piece ending before an item's line;
+// whatever the pieces' size, it reads as the whole document does, also where a piece cannot be
+// read alone.
+TEST(XmlReader, PiecesReadAsTheWholeDocument) {
+    const std::vector<Case> cases = {
+        {"items of every type",
+         "\t<array>\n\t\t<date>2027-03-28T09:30:00Z</date>\n\t\t<string>+1555</string>\n\t</array>"
+         "\n\t<dict>\n\t\t<key>k</key>\n\t\t<integer>1</integer>\n\t</dict>\n\t<data>\n\tAAEC\n\t"
+         "</data>\n\t<string>a &amp; b&#13;</string>\n\t<real>0.5</real>\n",
+         Array{Value(Array{Date::fromUnixSeconds(1806226200.0), "+1555"}),
+               Value(Dictionary{{"k", Value(1)}}), bytes("\0\1\2", 3), "a & b\r", 0.5}},
+        {"no items", "", Array{}},
+        {"an item's line inside an item",
+         "\t<array>\n\t<string>a</string>\n\t<array>\n\t</array>\n\t</array>\n\t<string>b</"
+         "string>\n",
+         Array{Value(Array{"a", Value(Array{})}), "b"}},
+        {"a comment between items", "\t<string>a</string>\n\t<!-- c -->\n\t<string>b</string>\n",
+         Array{"a", "b"}},
+        {"CDATA in an item", "\t<string><![CDATA[<a>]]></string>\n\t<string>b</string>\n",
+         Array{"<a>", "b"}},
+        {"a NUL byte between items",
+         QByteArray("\t<string>a</string>\n\t\0\n\t<string>b</string>\n", 43), std::nullopt},
+        {"the list closed and another begun",
+         "\t<string>a</string>\n</array>\n</plist>\n<plist>\n<array>\n\t<string>b</string>\n",
+         std::nullopt},
+        {"text between items", "\t<string>a</string>\n\tx\n\t<string>b</string>\n", std::nullopt},
+        {"an item left open", "\t<array>\n\t<string>a</string>\n", std::nullopt},
+        {"a closing tag alone", "\t<string>a</string>\n\t</string>\n", std::nullopt},
+        {"a bad date in the last piece",
+         "\t<string>a</string>\n\t<date>2027-13-01T00:00:00Z</date>\n", std::nullopt},
+    };
+    const QByteArray header(kXmlListHeader.data(), qsizetype(kXmlListHeader.size()));
+    const QByteArray trailer(kXmlListTrailer.data(), qsizetype(kXmlListTrailer.size()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray document = header + "<array>\n" + c.items + "</array>\n" + trailer;
+        for (const std::size_t pieceBytes :
+             {std::size_t(0), std::size_t(1), std::size_t(30), XmlReader::kPieceBytes}) {
+            SCOPED_TRACE(pieceBytes);
+            expectRead(XmlReader::read(document, pieceBytes), c.expected, document);
         }
     }
 }
