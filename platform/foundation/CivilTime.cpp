@@ -1,6 +1,7 @@
 #include "platform/foundation/CivilTime.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace plat {
 namespace {
@@ -29,6 +30,21 @@ void civilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
 
 bool isAsciiSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The second of the day that "HH:MM:SS" at text tells, as toUnixSeconds takes it (a leap
+// second too); none for other text.
+std::optional<unsigned> secondOfDay(const char* text) {
+    unsigned parts[3];
+    for (int i = 0; i < 3; ++i) {
+        const unsigned tens = unsigned(text[3 * i]) - '0', ones = unsigned(text[3 * i + 1]) - '0';
+        if (tens > 9 || ones > 9 || (i < 2 && text[3 * i + 2] != ':'))
+            return std::nullopt;
+        parts[i] = tens * 10 + ones;
+    }
+    if (parts[0] > 23 || parts[1] > 59 || parts[2] > 60)
+        return std::nullopt;
+    return parts[0] * 3600 + parts[1] * 60 + parts[2];
 }
 
 void twoDigits(unsigned value, char* out) {
@@ -156,6 +172,21 @@ std::optional<double> parseIsoDate(const char* begin, const char* end) {
                       static_cast<unsigned>(minute),
                       static_cast<unsigned>(second)};
     return t.toUnixSeconds();
+}
+
+std::optional<double> IsoDateReader::read(const char* begin, const char* end) {
+    const bool usualForm = end - begin == kIsoDateLength && begin[10] == 'T' && begin[19] == 'Z';
+    if (usualForm && m_known && std::memcmp(begin, m_day, sizeof m_day) == 0)
+        if (const std::optional<unsigned> second = secondOfDay(begin + 11))
+            return m_dayStart + *second;
+    const std::optional<double> seconds = parseIsoDate(begin, end);
+    if (seconds && usualForm)
+        if (const std::optional<unsigned> second = secondOfDay(begin + 11)) {
+            std::memcpy(m_day, begin, sizeof m_day);
+            m_dayStart = *seconds - *second;
+            m_known = true;
+        }
+    return seconds;
 }
 
 } // namespace plat

@@ -41,4 +41,16 @@ constexpr int kIsoDateLength = 20;
 // or a date outside the years 1 to 9999.
 std::optional<double> parseIsoDate(const char* begin, const char* end);
 
+// parseIsoDate for many dates one after another: those of a list mostly fall on the day of the
+// date before them, of which only the time is then read.
+class IsoDateReader {
+public:
+    std::optional<double> read(const char* begin, const char* end);
+
+private:
+    char m_day[10] = {}; // "YYYY-MM-DD" of the day below, once one is read
+    double m_dayStart = 0;
+    bool m_known = false;
+};
+
 } // namespace plat

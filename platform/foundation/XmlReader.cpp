@@ -8,11 +8,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace plat {
 namespace {
@@ -154,8 +159,8 @@ std::optional<QString> utf8Text(std::string_view bytes) {
 
 // What one pass over a text in the parsed buffer tells: its length, whether it holds a
 // reference or a carriage return (and so must be read before it is used), and whether it is
-// ASCII alone. Eight bytes at a time while they lie before the buffer's end, the last word and
-// texts outside the buffer byte by byte.
+// ASCII alone. Sixteen bytes at a time while they lie before the buffer's end; the rest, and
+// texts outside the buffer, byte by byte.
 struct TextScan {
     std::size_t size = 0;
     bool needsReading = false;
@@ -163,21 +168,32 @@ struct TextScan {
 };
 
 TextScan scanText(const char* text, const char* bufferBegin, const char* bufferEnd) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101, kHigh = 0x8080808080808080;
-    const auto hasZeroByte = [](std::uint64_t w) { return (w - kOnes) & ~w & kHigh; };
     const char* p = text;
-    std::uint64_t marks = 0, high = 0;
+    unsigned marks = 0, high = 0;
+#if defined(__SSE2__)
     if (std::less_equal<>()(bufferBegin, text) && std::less<>()(text, bufferEnd)) {
-        while (bufferEnd - p >= 8) {
-            std::uint64_t w;
-            std::memcpy(&w, p, sizeof w);
-            if (hasZeroByte(w))
-                break;
-            marks |= hasZeroByte(w ^ (kOnes * '&')) | hasZeroByte(w ^ (kOnes * '\r'));
-            high |= w & kHigh;
-            p += 8;
+        const __m128i ampersand = _mm_set1_epi8('&'), carriageReturn = _mm_set1_epi8('\r');
+        for (; bufferEnd - p >= 16; p += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const unsigned marked = unsigned(_mm_movemask_epi8(
+                _mm_or_si128(_mm_cmpeq_epi8(v, ampersand), _mm_cmpeq_epi8(v, carriageReturn))));
+            const unsigned highBit = unsigned(_mm_movemask_epi8(v));
+            const unsigned ends =
+                unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
+            if (ends) { // the text ends in these bytes: those after its end do not count
+                const unsigned size = unsigned(__builtin_ctz(ends)), before = (1u << size) - 1;
+                marks |= marked & before;
+                high |= highBit & before;
+                return {std::size_t(p - text) + size, marks != 0, high == 0};
+            }
+            marks |= marked;
+            high |= highBit;
         }
     }
+#else
+    (void)bufferBegin;
+    (void)bufferEnd;
+#endif
     for (; *p; ++p) {
         const auto c = static_cast<unsigned char>(*p);
         marks |= c == '&' || c == '\r';
@@ -461,7 +477,7 @@ private:
             return true;
         }
         case Kind::Date: {
-            const std::optional<double> seconds = parseIsoDate(t.data(), t.data() + t.size());
+            const std::optional<double> seconds = m_dates.read(t.data(), t.data() + t.size());
             if (!seconds)
                 return false;
             put(Date::fromUnixSeconds(*seconds));
@@ -562,6 +578,7 @@ private:
     const char* m_bufferBegin = nullptr;
     const char* m_bufferEnd = nullptr;
     std::vector<Open> m_open;
+    IsoDateReader m_dates;
     Value m_scalar;
     std::string m_text;
 };
