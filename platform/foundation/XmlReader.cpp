@@ -604,6 +604,9 @@ std::optional<Value> readListInPieces(const QByteArray& bytes, std::size_t piece
         !all.ends_with(kXmlListTrailer))
         return std::nullopt;
     const std::string_view items = all.substr(head, all.size() - head - tail);
+    // pugixml reads a piece but its last byte, which must then be white space between items.
+    if (!items.empty() && items.back() != '\n')
+        return std::nullopt;
 
     pugi::xml_document document;
     std::vector<char> piece;

@@ -249,6 +249,7 @@ TEST(XmlReader, PiecesReadAsTheWholeDocument) {
         {"the list closed and another begun",
          "\t<string>a</string>\n</array>\n</plist>\n<plist>\n<array>\n\t<string>b</string>\n",
          std::nullopt},
+        {"text after the last item", "\t<string>a</string>\n,", std::nullopt},
         {"text between items", "\t<string>a</string>\n\tx\n\t<string>b</string>\n", std::nullopt},
         {"an item left open", "\t<array>\n\t<string>a</string>\n", std::nullopt},
         {"a closing tag alone", "\t<string>a</string>\n\t</string>\n", std::nullopt},
