@@ -3,6 +3,7 @@
 // and what is no property list, refused whole.
 #include "platform/foundation/XmlReader.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/PropertyListLimits.h"
 #include "platform/foundation/XmlListFormat.h"
 
 #include "tests/support/Fixtures.h"
@@ -224,6 +225,20 @@ TEST(XmlReader, TheDocumentAroundTheList) {
     }
 }
 
+// An item of lists nested `levels` deep, on a line of its own.
+QByteArray nestedArrays(int levels) {
+    return "\t" + QByteArray("<array>").repeated(levels) + QByteArray("</array>").repeated(levels) +
+           "\n";
+}
+
+// The list holding lists as deep as any may nest.
+Array deepList() {
+    Value inner{Array{}};
+    for (int level = 1; level < kMaxPropertyListDepth; ++level)
+        inner = Value(Array{inner});
+    return Array{inner};
+}
+
 // A list in the printer's form is parsed piece by piece, each piece ending before an item's line;
 // whatever the pieces' size, it reads as the whole document does, also where a piece cannot be
 // read alone.
@@ -255,6 +270,52 @@ TEST(XmlReader, PiecesReadAsTheWholeDocument) {
         {"a closing tag alone", "\t<string>a</string>\n\t</string>\n", std::nullopt},
         {"a bad date in the last piece",
          "\t<string>a</string>\n\t<date>2027-13-01T00:00:00Z</date>\n", std::nullopt},
+        // Texts are scanned sixteen bytes at a time up to a piece's last sixteen, then byte by
+        // byte: what lies in the first sixteen of a long text, in its last bytes, or across
+        // them, counts.
+        {"characters of several bytes at a piece's end and across sixteen bytes",
+         "\t<string>\xC3\xA9</string>\n\t<string>0123456789abcde\xC3\xA9</string>\n"
+         "\t<string>0123456789abcdefghij\xE6\x97\xA5</string>\n"
+         "\t<string>\xE6\x97\xA5"
+         "0123456789abcdefghij</string>\n",
+         Array{Value(QString::fromUtf8("\xC3\xA9")),
+               Value(QString::fromUtf8("0123456789abcde\xC3\xA9")),
+               Value(QString::fromUtf8("0123456789abcdefghij\xE6\x97\xA5")),
+               Value(QString::fromUtf8("\xE6\x97\xA5"
+                                       "0123456789abcdefghij"))}},
+        {"a character cut short at a piece's end",
+         "\t<string>a</string>\n\t<string>abc\xC3</string>\n", std::nullopt},
+        {"a character cut short after sixteen bytes",
+         "\t<string>0123456789abcdefghij\xE6\x97</string>\n\t<string>b</string>\n", std::nullopt},
+        {"a character cut short in the first sixteen bytes of a long text",
+         "\t<string>\xE6\x97"
+         "0123456789abcdefghij</string>\n",
+         std::nullopt},
+        {"references and carriage returns before and after sixteen bytes",
+         "\t<string>0123456789abcdefghij&amp;&#xE9;</string>\n"
+         "\t<string>0123456789abcdefghij\r\n</string>\n"
+         "\t<string>&lt;0123456789abcdefghij</string>\n"
+         "\t<string>\r0123456789abcdefghij</string>\n",
+         Array{Value(QString::fromUtf8("0123456789abcdefghij&\xC3\xA9")), "0123456789abcdefghij\n",
+               "<0123456789abcdefghij", "\n0123456789abcdefghij"}},
+        {"a bare ampersand after sixteen bytes", "\t<string>0123456789abcdefghij&</string>\n",
+         std::nullopt},
+        {"a bare ampersand in the first sixteen bytes of a long text",
+         "\t<string>&0123456789abcdefghij</string>\n", std::nullopt},
+        {"items on lines that end in CR LF", "\t<string>a</string>\r\n\t<string>b\r\n</string>\r\n",
+         Array{"a", "b\n"}},
+        {"an item's line inside a dictionary",
+         "\t<dict>\n\t<key>k</key>\n\t<string>v</string>\n\t</dict>\n\t<string>b</string>\n",
+         Array{Value(Dictionary{{"k", Value("v")}}), "b"}},
+        {"an item's line inside a start tag", "\t<string\n\t<string>b</string>\n", std::nullopt},
+        {"an item's line inside a closing tag", "\t<string>a</string\n\t<string>b</string>\n",
+         std::nullopt},
+        {"an item's line inside an attribute", "\t<string id=\"\n\t<b>\">x</string>\n\t<true/>\n",
+         Array{"x", true}},
+        {"an item's line inside an unclosed attribute", "\t<string id=\"\n\t<string>b</string>\n",
+         std::nullopt},
+        {"lists as deep as a list may be", nestedArrays(kMaxPropertyListDepth), deepList()},
+        {"lists one level deeper", nestedArrays(kMaxPropertyListDepth + 1), std::nullopt},
     };
     const QByteArray header(kXmlListHeader.data(), qsizetype(kXmlListHeader.size()));
     const QByteArray trailer(kXmlListTrailer.data(), qsizetype(kXmlListTrailer.size()));
@@ -266,6 +327,34 @@ TEST(XmlReader, PiecesReadAsTheWholeDocument) {
             SCOPED_TRACE(pieceBytes);
             expectRead(XmlReader::read(document, pieceBytes), c.expected, document);
         }
+    }
+}
+
+// A printed list of many pieces at the size the reader takes them, its records of every type
+// and texts of every kind, reads back as the list, whatever the size of the pieces.
+TEST(XmlReader, APrintedListOfManyPiecesReadsBackAsPrinted) {
+    const QString text = QString::fromUtf8("Gr\xC3\xBC\xC3\x9F"
+                                           "e & <\xE6\x97\xA5> \r\n") +
+                         QString(40, u'x');
+    const QString outsideTheBmp = QString::fromUtf8("\xF0\x9F\x98\x80");
+    Array list;
+    for (int i = 0; i < 4000; ++i) {
+        Dictionary record{{"when", Value(Date::fromUnixSeconds(1806226200.0 + 997.0 * i))},
+                          {"text", Value(text.mid(i % 29, i % 53) + outsideTheBmp)},
+                          {"count", Value(i - 2000)}};
+        if (i % 5 == 0)
+            record.emplace_back("extra", Value(Array{Value(QByteArray(i % 7, char(i))),
+                                                     Value(0.125 * i), Value(i % 2 == 0)}));
+        list.push_back(Value(std::move(record)));
+    }
+    const QByteArray printed = PropertyList::toXml(Value(list));
+    ASSERT_GT(std::size_t(printed.size()), 8 * XmlReader::kPieceBytes);
+    for (const std::size_t pieceBytes :
+         {XmlReader::kPieceBytes, std::size_t(0), std::size_t(4099)}) {
+        SCOPED_TRACE(pieceBytes);
+        const std::optional<Value> read = XmlReader::read(printed, pieceBytes);
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(*read == Value(list)); // not printed: megabytes
     }
 }
 
