@@ -1,6 +1,7 @@
 #include "platform/foundation/Log.h"
 
 #include "platform/foundation/Date.h"
+#include "platform/foundation/Description.h"
 #include "platform/foundation/WriteAll.h"
 
 #include <QDateTime>
@@ -13,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace plat {
@@ -96,12 +98,43 @@ QString formatNumber(const Directive& directive, const FormatArg* arg) {
     return QString::fromLatin1(buffer);
 }
 
-} // namespace
+// Where the pieces of a format go: a text...
+class TextOut {
+public:
+    explicit TextOut(QString& text) : m_text(text) {}
+    void literal(std::string_view bytes) {
+        m_text += QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    }
+    void text(QStringView text) { m_text += text; }
+    void argument(const FormatArg& arg) { m_text += arg.text(); }
 
-QString stringWithFormat(const char* format, std::initializer_list<FormatArg> args) {
-    QString out;
+private:
+    QString& m_text;
+};
+
+// ...or a log line's UTF-8 bytes, which take values and lists described in place.
+class LineOut {
+public:
+    explicit LineOut(Utf8Buffer& line) : m_line(line) {}
+    void literal(std::string_view bytes) { m_line.utf8(bytes); }
+    void text(QStringView text) { m_line.utf16(text); }
+    void argument(const FormatArg& arg) {
+        if (arg.value())
+            describeInto(m_line, *arg.value());
+        else if (arg.array())
+            describeInto(m_line, *arg.array());
+        else
+            m_line.utf16(arg.text());
+    }
+
+private:
+    Utf8Buffer& m_line;
+};
+
+template <class Out>
+void formatInto(Out& out, const char* format, std::initializer_list<FormatArg> args) {
     if (!format)
-        return out;
+        return;
     const FormatArg* next = args.begin();
     const FormatArg* end = args.end();
     auto take = [&]() -> const FormatArg* { return next != end ? next++ : nullptr; };
@@ -110,7 +143,7 @@ QString stringWithFormat(const char* format, std::initializer_list<FormatArg> ar
     const char* literal = p;
     auto flushLiteral = [&](const char* upTo) {
         if (upTo > literal)
-            out += QString::fromUtf8(literal, upTo - literal);
+            out.literal(std::string_view(literal, std::size_t(upTo - literal)));
     };
     while (*p) {
         if (*p != '%') {
@@ -143,18 +176,25 @@ QString stringWithFormat(const char* format, std::initializer_list<FormatArg> ar
             ++p;
         switch (directive.conversion) {
         case '%':
-            out += u'%';
+            out.literal("%");
             break;
         case '@':
         case 's': {
             const FormatArg* arg = take();
-            out += pad(arg ? arg->text() : QStringLiteral("(null)"), directive);
+            if (!arg)
+                out.text(pad(QStringLiteral("(null)"), directive));
+            else if (directive.width.empty())
+                out.argument(*arg);
+            else
+                out.text(pad(arg->text(), directive));
             break;
         }
         case 'c': {
             const FormatArg* arg = take();
-            if (arg)
-                out += QChar(static_cast<char16_t>(toLongLong(arg->number()) & 0xffff));
+            if (arg) {
+                const char16_t unit = static_cast<char16_t>(toLongLong(arg->number()) & 0xffff);
+                out.text(QStringView(&unit, 1));
+            }
             break;
         }
         case 'd':
@@ -169,38 +209,79 @@ QString stringWithFormat(const char* format, std::initializer_list<FormatArg> ar
         case 'E':
         case 'g':
         case 'G':
-            out += formatNumber(directive, take());
+            out.text(formatNumber(directive, take()));
             break;
         default:
             // Not a conversion this platform knows: keep the text as written.
-            out += QString::fromUtf8(start, p - start);
+            out.literal(std::string_view(start, std::size_t(p - start)));
         }
         literal = p;
     }
     flushLiteral(p);
-    return out;
 }
 
-void logLine(const QString& text) {
+// "TIME PROGRAM[PID] " of a line logged now.
+void writeLinePrefix(Utf8Buffer& line) {
     const QDateTime now = QDateTime::fromMSecsSinceEpoch(
         static_cast<qint64>(std::floor(Clock::now().unixSeconds() * 1000.0)));
-    QByteArray line = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
-    line += ' ';
-    line += programName();
-    line += '[';
-    line += QByteArray::number(static_cast<qint64>(::getpid()));
-    line += "] ";
-    line += text.toUtf8();
-    line += '\n';
+    line.ascii(now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString());
+    line.ascii(" ");
+    line.ascii(programName().toStdString());
+    line.ascii("[");
+    line.ascii(std::to_string(::getpid()));
+    line.ascii("] ");
+}
 
+// Ends the line and gives it to standard error and the captures; text is the line's text when
+// the caller has it, else it is read back from the line's bytes after `textStart`.
+void emitLine(Utf8Buffer& line, qsizetype textStart, const QString* text) {
+    line.ascii("\n");
     auto& s = sinks();
     std::lock_guard lock(s.mutex);
     if (s.echo)
         // Under the lock, so lines of two threads never mix; if standard error is gone, there is
         // nothing better to do with a log line.
-        (void)writeAll(STDERR_FILENO, line);
+        (void)writeAll(STDERR_FILENO, line.data(), std::size_t(line.size()));
+    if (s.lines.empty())
+        return;
+    const QString captured =
+        text ? *text : QString::fromUtf8(line.data() + textStart, line.size() - textStart - 1);
     for (auto& [id, lines] : s.lines)
-        lines.append(text);
+        lines.append(captured);
+}
+
+} // namespace
+
+QString FormatArg::text() const {
+    if (m_value)
+        return describe(*m_value);
+    if (m_array)
+        return describe(*m_array);
+    return m_text;
+}
+
+QString stringWithFormat(const char* format, std::initializer_list<FormatArg> args) {
+    QString out;
+    TextOut to(out);
+    formatInto(to, format, args);
+    return out;
+}
+
+void logLine(const QString& text) {
+    Utf8Buffer line;
+    writeLinePrefix(line);
+    const qsizetype textStart = line.size();
+    line.utf16(text);
+    emitLine(line, textStart, &text);
+}
+
+void logFormat(const char* format, std::initializer_list<FormatArg> args) {
+    Utf8Buffer line;
+    writeLinePrefix(line);
+    const qsizetype textStart = line.size();
+    LineOut to(line);
+    formatInto(to, format, args);
+    emitLine(line, textStart, nullptr);
 }
 
 void setLogEchoesToStandardError(bool echo) {

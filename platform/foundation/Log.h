@@ -10,13 +10,17 @@
 
 namespace plat {
 
-// One argument of a format: %@ takes anything describable, %d an integer, %f a real.
+// One argument of a format: %@ takes anything describable, %d an integer, %f a real. A value
+// or a list is described where the format puts it, straight into the log line, so the argument
+// only refers to it: it is made for one call and lives no longer than that call.
 class FormatArg {
 public:
-    FormatArg(const QString& v) : m_text(v), m_number(0) {}
-    FormatArg(const char* v) : m_text(QString::fromUtf8(v)), m_number(0) {}
-    FormatArg(const Value& v) : m_text(describe(v)), m_number(0) {}
-    FormatArg(const Array& v) : m_text(describe(v)), m_number(0) {}
+    FormatArg(const QString& v) : m_text(v) {}
+    FormatArg(const char* v) : m_text(QString::fromUtf8(v)) {}
+    FormatArg(const Value& v) : m_value(&v) {}
+    FormatArg(const Array& v) : m_array(&v) {}
+    FormatArg(Value&&) = delete; // would outlive it
+    FormatArg(Array&&) = delete;
     FormatArg(int v) : m_text(QString::number(v)), m_number(v) {}
     FormatArg(unsigned v) : m_text(QString::number(v)), m_number(v) {}
     FormatArg(long v) : m_text(QString::number(v)), m_number(double(v)) {}
@@ -24,12 +28,19 @@ public:
     FormatArg(unsigned long v) : m_text(QString::number(v)), m_number(double(v)) {}
     FormatArg(bool v) : m_text(QString::number(int(v))), m_number(v) {}
     FormatArg(double v) : m_text(QString::number(v)), m_number(v) {}
-    const QString& text() const { return m_text; }
+
+    // The value or list it describes; null for a text or a number.
+    const Value* value() const { return m_value; }
+    const Array* array() const { return m_array; }
+    // What %@ prints of it: its text, or its description.
+    QString text() const;
     double number() const { return m_number; }
 
 private:
     QString m_text;
-    double m_number;
+    double m_number = 0;
+    const Value* m_value = nullptr;
+    const Array* m_array = nullptr;
 };
 
 // printf-like formatting of the application's format strings: %@, %d, %i, %u, %f (six
@@ -42,8 +53,11 @@ template <class... Args> QString format(const char* fmt, const Args&... args) {
 // The platform log: one line per call on standard error, "TIME PROGRAM[PID] TEXT", and to
 // every sink that is listening. Safe from any thread.
 void logLine(const QString& text);
+// The line of a format and its arguments, as logLine(stringWithFormat(...)) writes it, but
+// made in UTF-8 at once: a list given for %@ is described straight into the line.
+void logFormat(const char* format, std::initializer_list<FormatArg> args = {});
 template <class... Args> void NSLog(const char* fmt, const Args&... args) {
-    logLine(stringWithFormat(fmt, {FormatArg(args)...}));
+    logFormat(fmt, {FormatArg(args)...});
 }
 // An error the application reports: the same log, the text prefixed with "error: ".
 void logError(const QString& text);
