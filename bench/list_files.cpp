@@ -18,10 +18,15 @@
 //                      no fsync.
 //   libplist_write_fsync  the same bytes written through the same atomic steps as ours: the fair
 //                      comparison for ours_rewrite.
-//   log_dump           NSLog("savearray=%@") of the list, the sender's first line (the log's
-//                      echo to standard error off: what it costs to make, not to write).
-//   log_text           NSLog("savearray=%@") of that list's description made beforehand: the
-//                      cost of the text alone, which the dump should not much exceed.
+//   log_dump_to_file   NSLog("savearray=%@") of the list of 100,000, the sender's first line,
+//                      through the log as the program writes it (echo to standard error on),
+//                      standard error a file opened for appending, emptied (untimed) before
+//                      each line.
+//   log_text_to_file   NSLog("savearray=%@") of that list's description made beforehand, the
+//                      same log to the same file: the cost of the text alone, which the dump
+//                      should not much exceed.
+//   log_dump_to_null, log_text_to_null  the same two with standard error /dev/null: the
+//                      lines' making alone, the writing left out of both.
 //
 // Repetitions run interleaved (seven of each, in random order), and the ratios are of the
 // medians; wall time decides the iterations, and wall and CPU time are both printed: the
@@ -68,9 +73,10 @@ struct Sample {
     plat::Array list;  // the list they hold
     plist_t tree = nullptr;
 };
-std::map<int, Sample> gSamples; // sent in 2027, by records
-Sample gFar;                    // kFarRecords sent in 2099
-QString gDescription;           // of the largest list, as the log's %@ makes it
+std::map<int, Sample> gSamples;  // sent in 2027, by records
+Sample gFar;                     // kFarRecords sent in 2099
+QString gDescription;            // of the largest list, as the log's %@ makes it
+qsizetype gDescriptionBytes = 0; // in UTF-8
 
 double secondsAt(std::int64_t year) {
     return *plat::CivilTime{year, 3, 28, 0, 0, 0}.toUnixSeconds();
@@ -207,6 +213,21 @@ bool bytesAsExpected() {
     return true;
 }
 
+// The dump and the line of its text log the same text (what a capture reads back of the bytes
+// written).
+bool dumpLogsItsText() {
+    plat::LogCapture capture;
+    plat::NSLog("savearray=%@", gSamples.at(kLargest).list);
+    plat::NSLog("savearray=%@", gDescription);
+    const QStringList lines = capture.lines();
+    if (lines.size() != 2 || lines[0] != lines[1] || lines[1] != "savearray=" + gDescription) {
+        std::fprintf(stderr, "the log dump of 100,000 records is not the line of its text\n");
+        return false;
+    }
+    std::printf("checked: the log dump of 100,000 records logs the text of its description\n\n");
+    return true;
+}
+
 Sample& sampleOf(const benchmark::State& state) {
     return gSamples.at(int(state.range(0)));
 }
@@ -304,17 +325,66 @@ template <bool durable> void BM_LibplistWrite(benchmark::State& state) {
     setBytes(state, sample);
 }
 
-void BM_LogDump(benchmark::State& state) {
-    const Sample& sample = sampleOf(state);
-    for (auto _ : state)
-        plat::NSLog("savearray=%@", sample.list);
-    state.counters["text_chars"] = double(gDescription.size());
+// Where the log's lines go while a log benchmark runs: standard error, as the program writes
+// it, sent to a file of the container opened for appending (as `2>>log` does; emptied before
+// each line, untimed, so that the disk holds one line), or to /dev/null, where the line's making
+// is all there is to time.
+enum class LogTo { File, Null };
+
+class StandardErrorTo {
+public:
+    explicit StandardErrorTo(LogTo to) {
+        const QByteArray path = to == LogTo::File
+                                    ? QFile::encodeName(plat::Container::path() + "/bench.log")
+                                    : QByteArray("/dev/null");
+        m_fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        m_saved = ::dup(STDERR_FILENO);
+        if (m_fd >= 0 && m_saved >= 0)
+            ::dup2(m_fd, STDERR_FILENO);
+    }
+    ~StandardErrorTo() {
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+        }
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    StandardErrorTo(const StandardErrorTo&) = delete;
+    StandardErrorTo& operator=(const StandardErrorTo&) = delete;
+    bool ok() const { return m_fd >= 0 && m_saved >= 0; }
+    void empty() const { (void)::ftruncate(m_fd, 0); }
+
+private:
+    int m_fd = -1;
+    int m_saved = -1;
+};
+
+// One line through the real log, echo on, each iteration; the file emptied between them.
+template <class Log> void logLoop(benchmark::State& state, LogTo to, const Log& log) {
+    StandardErrorTo destination(to);
+    if (!destination.ok()) {
+        state.SkipWithError("standard error cannot be sent to the log's destination");
+        return;
+    }
+    plat::setLogEchoesToStandardError(true);
+    for (auto _ : state) {
+        log();
+        state.PauseTiming();
+        destination.empty();
+        state.ResumeTiming();
+    }
+    plat::setLogEchoesToStandardError(false);
+    state.counters["line_bytes"] = double(gDescriptionBytes);
 }
 
-void BM_LogText(benchmark::State& state) {
-    for (auto _ : state)
-        plat::NSLog("savearray=%@", gDescription);
-    state.counters["text_chars"] = double(gDescription.size());
+template <LogTo to> void BM_LogDump(benchmark::State& state) {
+    const Sample& sample = sampleOf(state);
+    logLoop(state, to, [&] { plat::NSLog("savearray=%@", sample.list); });
+}
+
+template <LogTo to> void BM_LogText(benchmark::State& state) {
+    logLoop(state, to, [] { plat::NSLog("savearray=%@", gDescription); });
 }
 
 struct Goal {
@@ -395,6 +465,9 @@ int main(int argc, char** argv) {
     if (!bytesAsExpected())
         return 1;
     gDescription = plat::describe(gSamples.at(kLargest).list);
+    gDescriptionBytes = gDescription.toUtf8().size();
+    if (!dumpLogsItsText())
+        return 1;
 
     auto timed = [](benchmark::internal::Benchmark* b) {
         b->UseRealTime()->MinTime(0.3)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(
@@ -411,8 +484,10 @@ int main(int argc, char** argv) {
     sized(benchmark::RegisterBenchmark("libplist_write", BM_LibplistWrite<false>));
     sized(benchmark::RegisterBenchmark("libplist_write_fsync", BM_LibplistWrite<true>));
     timed(benchmark::RegisterBenchmark("ours_rewrite_2099", BM_OursRewrite2099)->Arg(kFarRecords));
-    timed(benchmark::RegisterBenchmark("log_dump", BM_LogDump)->Arg(kLargest));
-    timed(benchmark::RegisterBenchmark("log_text", BM_LogText)->Arg(kLargest));
+    timed(benchmark::RegisterBenchmark("log_dump_to_file", BM_LogDump<LogTo::File>)->Arg(kLargest));
+    timed(benchmark::RegisterBenchmark("log_text_to_file", BM_LogText<LogTo::File>)->Arg(kLargest));
+    timed(benchmark::RegisterBenchmark("log_dump_to_null", BM_LogDump<LogTo::Null>)->Arg(kLargest));
+    timed(benchmark::RegisterBenchmark("log_text_to_null", BM_LogText<LogTo::Null>)->Arg(kLargest));
 
     bench::Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
@@ -447,10 +522,15 @@ int main(int argc, char** argv) {
          {"ours_rewrite/10000"},
          1.1,
          true},
-        {"log dump of 100,000 records / the log line of its text",
-         {"log_dump/100000"},
-         {"log_text/100000"},
-         3.0,
+        {"log dump of 100,000 records / the log line of its text, to a file",
+         {"log_dump_to_file/100000"},
+         {"log_text_to_file/100000"},
+         1.2,
+         true},
+        {"log dump of 100,000 records / the log line of its text, to /dev/null",
+         {"log_dump_to_null/100000"},
+         {"log_text_to_null/100000"},
+         1.2,
          true},
     };
     for (const Goal& goal : goals)

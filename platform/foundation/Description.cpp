@@ -25,8 +25,6 @@ qsizetype maxQuotedSize(qsizetype n) {
     return maxUtf8Size(n) + 2;
 }
 
-// Letters and digits of ASCII stand bare; anything else is quoted, so that spaces, punctuation
-// and empty strings stay visible, with quotes, backslashes and the line-end characters escaped.
 #if defined(__SSE2__)
 // Bits (two a unit) of the units of v that are not ASCII letters or digits.
 unsigned notAlnumMask(__m128i v) {
@@ -60,6 +58,8 @@ bool isBare(QStringView text) {
     return true;
 }
 
+// Letters and digits of ASCII stand bare; anything else is quoted, so that spaces, punctuation
+// and empty strings stay visible, with quotes, backslashes and the line-end characters escaped.
 char* writeQuoted(QStringView text, char* p) {
     if (isBare(text))
         return writeUtf8(text, p);
@@ -91,7 +91,9 @@ public:
     char* write(double unixSeconds, char* p) {
         if (!(std::abs(unixSeconds) < 1e15)) // also NaN
             return nullptr;
-        const auto whole = static_cast<std::int64_t>(std::floor(unixSeconds));
+        // The whole second it falls in, towards the past (std::floor is a call without SSE4.1).
+        auto whole = static_cast<std::int64_t>(unixSeconds);
+        whole -= static_cast<double>(whole) > unixSeconds;
         if (whole < m_dayStart || whole - m_dayStart >= 86400) {
             const std::optional<CivilTime> t = m_calendar.civilTime(unixSeconds);
             if (!t || t->year < kFirstListYear || t->year > kLastListYear)
@@ -167,35 +169,72 @@ public:
             m_out.ascii("()");
             return;
         }
-        m_out.ascii("(\n");
         const qsizetype indent = qsizetype(level + 1) * 4;
+        if (const qsizetype bound = flatBound(items, indent); bound > 0) {
+            m_out.commit(writeFlat(items, indent, m_out.room(bound)));
+            return;
+        }
+        m_out.ascii("(\n");
         for (std::size_t i = 0; i < items.size(); ++i) {
             prefetch(items, i);
-            const bool last = i + 1 == items.size();
-            // Texts and dates, of which records are made, written with one look for room.
-            const Value::Storage& v = items[i].storage();
-            if (const QString* text = std::get_if<QString>(&v)) {
-                char* p = m_out.room(indent + 8 + maxQuotedSize(text->size()) + 2);
-                p = writeQuoted(*text, writeSpaces(p, indent));
-                m_out.commit(writeElementEnd(p, last));
-                continue;
-            }
-            if (const Date* date = std::get_if<Date>(&v); date && date->isValid()) {
-                char* p = writeSpaces(m_out.room(indent + 8 + kDateSize + 2), indent);
-                if ((p = m_dates.write(date->unixSeconds(), p))) {
-                    m_out.commit(writeElementEnd(p, last));
-                    continue;
-                }
-            }
-            m_out.spaces(indent);
+            m_out.commit(writeSpaces(m_out.room(indent + 8), indent));
             value(items[i], level + 1);
-            m_out.commit(writeElementEnd(m_out.room(2), last));
+            m_out.commit(writeElementEnd(m_out.room(2), i + 1 == items.size()));
         }
         m_out.spaces(indent - 4);
         m_out.ascii(")");
     }
 
 private:
+    // A list of texts and dates alone, a record, is written with one look for room: the most
+    // bytes it takes, or 0 for a list that holds other values.
+    static qsizetype flatBound(const Array& items, qsizetype indent) {
+        qsizetype bound = 2 + indent + 8 + 1; // "(\n" and the closing line
+        for (const Value& item : items) {
+            const Value::Storage& v = item.storage();
+            if (const QString* text = std::get_if<QString>(&v))
+                bound += maxQuotedSize(text->size());
+            else if (const Date* date = std::get_if<Date>(&v); date && isNear(*date))
+                bound += kNearDateBound;
+            else
+                return 0;
+            bound += indent + 8 + 2;
+        }
+        return bound;
+    }
+
+    char* writeFlat(const Array& items, qsizetype indent, char* p) {
+        *p++ = '(';
+        *p++ = '\n';
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            p = writeSpaces(p, indent);
+            const Value::Storage& v = items[i].storage();
+            if (const QString* text = std::get_if<QString>(&v))
+                p = writeQuoted(*text, p);
+            else
+                p = writeNearDate(std::get<Date>(v), p);
+            p = writeElementEnd(p, i + 1 == items.size());
+        }
+        p = writeSpaces(p, indent - 4);
+        *p++ = ')';
+        return p;
+    }
+
+    // No date, or one of less than 1e15 seconds from 1970: at most kNearDateBound bytes. A date
+    // of no year of four digits is written as its seconds (bare as a text of digits is, quoted
+    // with its minus sign); one further away (or infinite) has as many digits as a real.
+    static bool isNear(const Date& date) { return !(std::abs(date.unixSeconds()) >= 1e15); }
+    static constexpr qsizetype kNearDateBound = 64;
+    char* writeNearDate(const Date& date, char* p) {
+        if (!date.isValid()) {
+            std::memcpy(p, "\"(null)\"", 8);
+            return p + 8;
+        }
+        if (char* end = m_dates.write(date.unixSeconds(), p))
+            return end;
+        return writeQuoted(QString::number(date.unixSeconds(), 'f', 0), p);
+    }
+
     // The elements of a list's records lie apart in memory, each text on its own: asked for two
     // records ahead (the record's elements) and one ahead (its texts), they are at hand when
     // described.
@@ -208,8 +247,11 @@ private:
         if (i + 2 < items.size())
             if (const Array* next = std::get_if<Array>(&items[i + 2].storage()))
                 for (const Value& element : *next)
-                    if (const QString* text = std::get_if<QString>(&element.storage()))
+                    if (const QString* text = std::get_if<QString>(&element.storage())) {
                         __builtin_prefetch(text->constData());
+                        if (text->size() > 24) // to the line after the first
+                            __builtin_prefetch(text->constData() + 32);
+                    }
     }
 
     [[gnu::noinline]] void other(const Value& value, int level) {
@@ -239,20 +281,11 @@ private:
         m_out.commit(writeQuoted(text, m_out.room(maxQuotedSize(text.size()))));
     }
 
-    // A date of no year of four digits as its seconds.
     void date(const Date& date) {
-        if (!date.isValid()) {
-            m_out.ascii("\"(null)\"");
-            return;
-        }
-        if (char* end = m_dates.write(date.unixSeconds(), m_out.room(kDateSize)))
-            m_out.commit(end);
+        if (isNear(date))
+            m_out.commit(writeNearDate(date, m_out.room(kNearDateBound)));
         else
-            seconds(date.unixSeconds());
-    }
-
-    [[gnu::noinline]] void seconds(double unixSeconds) {
-        quoted(QString::number(unixSeconds, 'f', 0));
+            quoted(QString::number(date.unixSeconds(), 'f', 0));
     }
 
     void data(const QByteArray& bytes) {

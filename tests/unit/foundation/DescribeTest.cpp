@@ -110,6 +110,19 @@ std::vector<DescribeCase> describeCases() {
          "83023379478809005936895323497079994508111903896764088007465274278014249457925878882005684"
          "2838115669472196386865459400540160\""},
         {"date infinite", dateAt(inf), "inf"},
+        {"dates a second apart across midnight, before and after 1970",
+         Value(Array{dateAt(-86401.0), dateAt(-86400.0), dateAt(-1.0), dateAt(-0.5), dateAt(0.0),
+                     dateAt(86399.0), dateAt(86400.0), dateAt(86399.5)}),
+         "(\n"
+         "    \"1969-12-30 23:59:59 +0000\",\n"
+         "    \"1969-12-31 00:00:00 +0000\",\n"
+         "    \"1969-12-31 23:59:59 +0000\",\n"
+         "    \"1969-12-31 23:59:59 +0000\",\n"
+         "    \"1970-01-01 00:00:00 +0000\",\n"
+         "    \"1970-01-01 23:59:59 +0000\",\n"
+         "    \"1970-01-02 00:00:00 +0000\",\n"
+         "    \"1970-01-01 23:59:59 +0000\"\n"
+         ")"},
         {"empty data", Value(QByteArray()), "<>"},
         {"data of one byte", Value(QByteArray("\xff", 1)), "<ff>"},
         {"data of four bytes", Value(QByteArray("abcd")), "<61626364>"},
