@@ -18,10 +18,11 @@
 //                      no fsync.
 //   libplist_write_fsync  the same bytes written through the same atomic steps as ours: the fair
 //                      comparison for ours_rewrite.
-//   log_dump_to_file   NSLog("savearray=%@") of the list of 100,000, the sender's first line,
+//   log_dump_to_file   NSLog("savearray=%@") of the list of 100,000 as the sender has it
+//                      (loaded from its file: a list, or none), the sender's first line,
 //                      through the log as the program writes it (echo to standard error on),
-//                      standard error a file opened for appending, emptied (untimed) before
-//                      each line.
+//                      standard error a file opened for appending, emptied (untimed) between
+//                      lines.
 //   log_text_to_file   NSLog("savearray=%@") of that list's description made beforehand, the
 //                      same log to the same file: the cost of the text alone, which the dump
 //                      should not much exceed.
@@ -75,7 +76,9 @@ struct Sample {
 };
 std::map<int, Sample> gSamples;  // sent in 2027, by records
 Sample gFar;                     // kFarRecords sent in 2099
-QString gDescription;            // of the largest list, as the log's %@ makes it
+// The largest list as the sender logs it: loaded from its file, a list or none.
+std::optional<plat::Array> gLoaded;
+QString gDescription;            // of that list, as the log's %@ makes it
 qsizetype gDescriptionBytes = 0; // in UTF-8
 
 double secondsAt(std::int64_t year) {
@@ -217,7 +220,7 @@ bool bytesAsExpected() {
 // written).
 bool dumpLogsItsText() {
     plat::LogCapture capture;
-    plat::NSLog("savearray=%@", gSamples.at(kLargest).list);
+    plat::NSLog("savearray=%@", gLoaded);
     plat::NSLog("savearray=%@", gDescription);
     const QStringList lines = capture.lines();
     if (lines.size() != 2 || lines[0] != lines[1] || lines[1] != "savearray=" + gDescription) {
@@ -379,8 +382,7 @@ template <class Log> void logLoop(benchmark::State& state, LogTo to, const Log& 
 }
 
 template <LogTo to> void BM_LogDump(benchmark::State& state) {
-    const Sample& sample = sampleOf(state);
-    logLoop(state, to, [&] { plat::NSLog("savearray=%@", sample.list); });
+    logLoop(state, to, [] { plat::NSLog("savearray=%@", gLoaded); });
 }
 
 template <LogTo to> void BM_LogText(benchmark::State& state) {
@@ -464,7 +466,12 @@ int main(int argc, char** argv) {
     }
     if (!bytesAsExpected())
         return 1;
-    gDescription = plat::describe(gSamples.at(kLargest).list);
+    gLoaded = messages::ListFiles::loadWithBytes(gSamples.at(kLargest).path).list;
+    if (!gLoaded || *gLoaded != gSamples.at(kLargest).list) {
+        std::fprintf(stderr, "the list of %d records does not load as it was written\n", kLargest);
+        return 1;
+    }
+    gDescription = plat::describe(*gLoaded);
     gDescriptionBytes = gDescription.toUtf8().size();
     if (!dumpLogsItsText())
         return 1;

@@ -50,10 +50,6 @@ plat::Array without(const plat::Array& list, const std::vector<std::size_t>& pos
     return out;
 }
 
-plat::Value orNone(const std::optional<plat::Array>& list) {
-    return list ? plat::Value(*list) : plat::Value();
-}
-
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -510,7 +506,7 @@ PassResult SenderPass::run(const QString& pendingPath, const QString& historyPat
 
     LoadedList pendingFile = ListFiles::loadWithBytes(pendingPath);
     std::optional<plat::Array>& pending = pendingFile.list;
-    plat::NSLog("savearray=%@", orNone(pending));
+    plat::NSLog("savearray=%@", pending);
     LoadedList historyFile = ListFiles::loadWithBytes(historyPath);
 
     Sending sending{historyPath, options, result, {}, false, true};
@@ -550,7 +546,7 @@ PassResult SenderPass::run(const QString& pendingPath, const QString& historyPat
     for (std::size_t position : sending.sentPositions)
         indexList.emplace_back(static_cast<int>(position));
     plat::NSLog("%f", passHost() ? passHost()->backgroundTimeRemaining() : 0.0);
-    plat::NSLog(options.commitFormat, orNone(pending), orNone(historyFile.list), indexList);
+    plat::NSLog(options.commitFormat, pending, historyFile.list, indexList);
     return result;
 }
 

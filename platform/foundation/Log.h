@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace plat {
 
@@ -19,8 +20,13 @@ public:
     FormatArg(const char* v) : m_text(QString::fromUtf8(v)) {}
     FormatArg(const Value& v) : m_value(&v) {}
     FormatArg(const Array& v) : m_array(&v) {}
+    // A list that may be missing (a load that found no list): described as none when it is,
+    // without a copy of it in a Value.
+    FormatArg(const std::optional<Array>& v)
+        : m_text(v ? QString() : QStringLiteral("(null)")), m_array(v ? &*v : nullptr) {}
     FormatArg(Value&&) = delete; // would outlive it
     FormatArg(Array&&) = delete;
+    FormatArg(std::optional<Array>&&) = delete;
     FormatArg(int v) : m_text(QString::number(v)), m_number(v) {}
     FormatArg(unsigned v) : m_text(QString::number(v)), m_number(v) {}
     FormatArg(long v) : m_text(QString::number(v)), m_number(double(v)) {}

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -243,6 +244,15 @@ TEST(Describe, TheLogWritesAListOfAllOfThemAmongOtherArguments) {
               }).toStdString(),
               "comit tobe= " + described + ", his = (\n    \"a b\"\n), oper = () 7% 0.500000");
     EXPECT_EQ(format("savearray=%@", list).toStdString(), "savearray=" + described);
+
+    // A load's list, or none where the file held no list: described as the list, or as none.
+    const std::optional<Array> loaded = list, missing;
+    EXPECT_EQ(loggedText([&] { NSLog("savearray=%@", loaded); }).toStdString(),
+              "savearray=" + described);
+    EXPECT_EQ(loggedText([&] { NSLog("tobe= %@, his = %@|%8@|", missing, loaded, missing); })
+                  .toStdString(),
+              "tobe= (null), his = " + described + "|  (null)|");
+    EXPECT_EQ(format("%@ %@", missing, loaded).toStdString(), "(null) " + described);
 }
 
 // Texts reach the log as QString::toUtf8 converts them, also a surrogate pair split between two
