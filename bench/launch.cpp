@@ -1,9 +1,9 @@
 // Launch to first frame, and resident memory at that frame, of velloro-sms beside plain Qt
 // Widgets programs, all on the offscreen platform: the window with one label and one button
 // (bench_label_button_window), the floor of any program that draws text and the goal's
-// measure; the same window made from an interface file by Qt's loader
-// (bench_label_button_loaded), which tells the loader's own cost; and a bare window that draws
-// no text (bench_bare_window).
+// measure; the same window made from an interface file by the reader velloro-sms reads its
+// interface files with (bench_label_button_loaded), which tells that reader's own cost; and a
+// bare window that draws no text (bench_bare_window).
 //
 // Method, the same for every program: the frame probe (bench/probe) is preloaded into each; the
 // launch time runs from just before posix_spawn to the probe's first frame (the first paint
@@ -167,8 +167,8 @@ int main(int argc, char** argv) {
     std::printf("  beside the bare window (no text): launch %.2fx, VmRSS %.2fx\n",
                 bench::median(app.figures.launchMs) / bench::median(bare.figures.launchMs),
                 bench::median(app.figures.rssKb) / bench::median(bare.figures.rssKb));
-    std::printf("the interface loader's cost (the same window loaded from a file): %+.1f ms, "
-                "%+.0f KiB VmRSS (%+.0f KiB of mapped files)\n",
+    std::printf("the interface reader's cost (the same window read from a file by our reader): "
+                "%+.1f ms, %+.0f KiB VmRSS (%+.0f KiB of mapped files)\n",
                 bench::median(loaded.figures.launchMs) - bench::median(floor.figures.launchMs),
                 bench::median(loaded.figures.rssKb) - bench::median(floor.figures.rssKb),
                 bench::median(loaded.figures.fileKb) - bench::median(floor.figures.fileKb));
