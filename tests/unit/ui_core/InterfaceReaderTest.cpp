@@ -182,13 +182,20 @@ TEST_F(InterfaceReaderTest, LayoutsPlaceTheirItemsAsTheFileSays) {
     EXPECT_GT(c.top(), a.bottom());
 }
 
+namespace {
+
+// A case of the tables below: the XML, and the error line it gives.
+struct Case {
+    const char* name;
+    QByteArray xml;
+    const char* error;
+};
+
+} // namespace
+
 // A file it cannot read whole gives nothing, and one line that says why.
 TEST_F(InterfaceReaderTest, WhatItCannotReadGivesNothingAndOneLine) {
-    const struct Case {
-        const char* name;
-        QByteArray xml;
-        const char* error;
-    } cases[] = {
+    const Case cases[] = {
         {"not a form", R"(<plist version="1.0"><dict/></plist>)", "its root is <plist>, not <ui>"},
         {"no widget", file(" <resources/>"), "it has no widget"},
         {"two roots", file(R"( <widget class="View" name="a"/><widget class="View" name="b"/>)"),
@@ -218,11 +225,8 @@ TEST_F(InterfaceReaderTest, WhatItCannotReadGivesNothingAndOneLine) {
 
 // What it does not read is left out with a line naming it; the rest of the file loads.
 TEST_F(InterfaceReaderTest, WhatItLeavesOutIsNamedAndTheRestLoads) {
-    const struct Case {
-        const char* name;
-        QByteArray body;
-        const char* error;
-    } cases[] = {
+    const Case cases[] = {
+        // the XML: what the label "a" holds
         {"palette", R"(<property name="palette"><palette/></property>)",
          "property palette of a is not set: values of kind <palette> are not read"},
         {"no number", R"(<property name="numberOfLines"><number>two</number></property>)",
@@ -245,7 +249,7 @@ TEST_F(InterfaceReaderTest, WhatItLeavesOutIsNamedAndTheRestLoads) {
         {"action element", R"(<addaction name="quit"/>)", "<addaction> in a is not read"},
     };
     for (const Case& c : cases) {
-        QWidget* root = load(view(R"(<widget class="Label" name="a">)" + c.body +
+        QWidget* root = load(view(R"(<widget class="Label" name="a">)" + c.xml +
                                   R"(</widget><widget class="QLabel" name="after"/>)"));
         ASSERT_TRUE(root) << c.name << ":\n" << logText();
         EXPECT_TRUE(root->findChild<plat::Label*>("a")) << c.name;
