@@ -7,7 +7,8 @@
 #
 # The list comes from a launch of a build with -finstrument-functions (in build-order/, or
 # $VELLORO_ORDER_BUILD_DIR), to its first frame on the offscreen platform, in a container made
-# by a launch before it. Run this again when the way to the first frame changes much: a stale
+# by a launch before it and holding a few messages to be sent, so that the rows' code is in it
+# too, as in a launch of someone who uses the program. Run this again when the way to the first frame changes much: a stale
 # list costs memory, never correctness (a name no function has any more matches nothing; a
 # function it misses stays where the linker would put it anyway).
 set -euo pipefail
@@ -22,6 +23,19 @@ c++ -std=c++20 -O2 -shared -fPIC tools/startup_order/FunctionRecorder.cpp -o "$r
 run=$(mktemp -d)
 trap 'rm -rf "$run"' EXIT
 mkdir -m 700 "$run/runtime"
+mkdir -p -m 700 "$run/container/Documents"
+{
+    echo '<?xml version="1.0" encoding="UTF-8"?>'
+    echo '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">'
+    echo '<plist version="1.0">'
+    echo '<array>'
+    for i in 1 2 3; do
+        printf '\t<array>\n\t\t<date>2099-06-0%sT09:20:00Z</date>\n\t\t<string>+49 170 555000%s</string>\n' "$i" "$i"
+        printf '\t\t<string></string>\n\t\t<string>Message %s</string>\n\t</array>\n' "$i"
+    done
+    echo '</array>'
+    echo '</plist>'
+} >"$run/container/Documents/toBeSent.plist"
 for launch in first recorded; do
     env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$run/runtime" DBUS_SESSION_BUS_ADDRESS= \
         LANG=en_US.UTF-8 LD_PRELOAD="$recorder $scratch/bench/libbench_frame_probe.so" \
