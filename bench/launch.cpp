@@ -13,7 +13,10 @@
 // find them as every launch but the very first does. Runs alternate between the programs; the
 // figures and the ratios are of medians.
 //
-//     bench_launch [RUNS]          (default 40 runs of each)
+//     bench_launch [RUNS] [PROGRAM...]    (default 40 runs of each)
+//
+// Each PROGRAM is another build of velloro-sms (one with a change, one without), run in the same
+// rounds as the others with a container of its own, so that a change is measured side by side.
 
 #include "bench/support/Process.h"
 
@@ -121,6 +124,8 @@ int main(int argc, char** argv) {
     programs.push_back({"label and button", VELLORO_LABEL_BUTTON_WINDOW, false, {}});
     programs.push_back({"label and button, loaded", VELLORO_LABEL_BUTTON_LOADED, false, {}});
     programs.push_back({"bare window", VELLORO_BARE_WINDOW, false, {}});
+    for (int k = 2; k < argc; ++k)
+        programs.push_back({argv[k], argv[k], true, {}});
     Program& app = programs[0];
     Program& floor = programs[1];
     Program& loaded = programs[2];
@@ -164,6 +169,12 @@ int main(int argc, char** argv) {
     std::printf("  CPU time by the first frame: ratio %.2fx (what the wall time is made of, less "
                 "the waits)\n",
                 bench::median(app.figures.cpuMs) / bench::median(floor.figures.cpuMs));
+    for (std::size_t k = 4; k < programs.size(); ++k)
+        std::printf("  %s: launch %.2fx, CPU %.2fx, VmRSS %.2fx\n", programs[k].name,
+                    bench::median(programs[k].figures.launchMs) /
+                        bench::median(floor.figures.launchMs),
+                    bench::median(programs[k].figures.cpuMs) / bench::median(floor.figures.cpuMs),
+                    bench::median(programs[k].figures.rssKb) / bench::median(floor.figures.rssKb));
     std::printf("  beside the bare window (no text): launch %.2fx, VmRSS %.2fx\n",
                 bench::median(app.figures.launchMs) / bench::median(bare.figures.launchMs),
                 bench::median(app.figures.rssKb) / bench::median(bare.figures.rssKb));
