@@ -2,7 +2,9 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <thread>
+
+#include <pthread.h>
+#include <sched.h>
 
 namespace plat {
 
@@ -29,6 +31,7 @@ public:
 
 private:
     enum class Step { WaitingForQt, FillQtDatabase, Finish };
+    static void* start(void* warmup);
     void run();
     void tell(Step step);
 
@@ -36,7 +39,10 @@ private:
     std::condition_variable m_changed;
     Step m_step = Step::WaitingForQt;
     bool m_done = false;
-    std::thread m_thread; // last: it starts once the members above exist
+    cpu_set_t m_allowed; // the processors the thread may use once it runs
+    bool m_placed = false;
+    bool m_started = true;
+    pthread_t m_thread{};
 };
 
 } // namespace plat
