@@ -10,16 +10,7 @@
 
 namespace plat {
 
-namespace {
-const char* kButtonStyle =
-    "QPushButton { color: white; background: rgba(255,255,255,40); border: 1px solid "
-    "rgba(0,0,0,90); border-radius: 5px; padding: 0 8px; font-weight: bold; }"
-    "QPushButton:pressed { background: rgba(0,0,0,60); }"
-    "QPushButton:disabled { color: rgba(255,255,255,110); }";
-} // namespace
-
 BarTitleButton::BarTitleButton(QWidget* parent) : QPushButton(parent) {
-    setStyleSheet(QString::fromLatin1(kButtonStyle));
     setFocusPolicy(Qt::NoFocus);
 }
 

@@ -18,6 +18,14 @@ constexpr int kMargin = 5;
 // A button takes at most about a third of the bar, so the title keeps the middle.
 constexpr int kMaximumButtonWidth = 110;
 constexpr int kMinimumBackWidth = 50;
+// The bar's title and buttons, in one sheet on the bar: Qt reads a sheet and makes a style for
+// it once for each widget that has one, so one sheet here costs the launch one, not four.
+const char* kBarStyle =
+    "QLabel#navigationTitle { color: white; font-weight: bold; font-size: 18px; }"
+    "QPushButton { color: white; background: rgba(255,255,255,40); border: 1px solid "
+    "rgba(0,0,0,90); border-radius: 5px; padding: 0 8px; font-weight: bold; }"
+    "QPushButton:pressed { background: rgba(0,0,0,60); }"
+    "QPushButton:disabled { color: rgba(255,255,255,110); }";
 } // namespace
 
 BarButton::BarButton(std::shared_ptr<BarButtonItem> item, QWidget* parent)
@@ -46,10 +54,10 @@ void BarButton::sync() {
 NavigationBar::NavigationBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("navigationBar"));
     resize(kScreenWidth, kNavigationBarHeight);
+    setStyleSheet(QString::fromLatin1(kBarStyle));
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("navigationTitle"));
     m_title->setAlignment(Qt::AlignCenter);
-    m_title->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 18px;"));
     m_back = new BarTitleButton(this);
     m_back->setObjectName(QStringLiteral("back"));
     m_back->setWidthRange(kMinimumBackWidth, kMaximumButtonWidth);
