@@ -28,8 +28,16 @@ public:
     explicit StatusBar(QWidget* parent) : QLabel(parent) {
         setObjectName(QStringLiteral("statusBar"));
         setAlignment(Qt::AlignCenter);
-        setStyleSheet(QStringLiteral("background: black; color: white; font-weight: bold;"
-                                     " font-size: 12px;"));
+        // By palette and font, not by style sheet: a sheet costs the launch a style of its own.
+        setAutoFillBackground(true);
+        QPalette colours = palette();
+        colours.setColor(QPalette::Window, Qt::black);
+        colours.setColor(QPalette::WindowText, Qt::white);
+        setPalette(colours);
+        QFont bold = font();
+        bold.setBold(true);
+        bold.setPixelSize(12);
+        setFont(bold);
         m_timer = new MinuteTimer(this);
         connect(m_timer, &MinuteTimer::minute, this, &StatusBar::refresh);
         follow(g_inBackground);
