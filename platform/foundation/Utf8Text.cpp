@@ -47,12 +47,4 @@ void Utf8Buffer::utf8(std::string_view text) {
     utf16(QString::fromUtf8(text.data(), qsizetype(text.size())));
 }
 
-QByteArray Utf8Buffer::take() {
-    m_bytes.resize(m_used);
-    m_data = nullptr;
-    m_room = m_used = 0;
-    m_afterLoneHigh = -1;
-    return std::move(m_bytes);
-}
-
 } // namespace plat

@@ -169,7 +169,6 @@ public:
 
     qsizetype size() const { return m_used; }
     const char* data() const { return m_data; }
-    QByteArray take();
 
 private:
     void grow(qsizetype needed);
