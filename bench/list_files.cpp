@@ -74,8 +74,8 @@ struct Sample {
     plat::Array list;  // the list they hold
     plist_t tree = nullptr;
 };
-std::map<int, Sample> gSamples;  // sent in 2027, by records
-Sample gFar;                     // kFarRecords sent in 2099
+std::map<int, Sample> gSamples; // sent in 2027, by records
+Sample gFar;                    // kFarRecords sent in 2099
 // The largest list as the sender logs it: loaded from its file, a list or none.
 std::optional<plat::Array> gLoaded;
 QString gDescription;            // of that list, as the log's %@ makes it

@@ -8,7 +8,8 @@
 // with the same data, so that the time can be placed and the parts add up:
 //   sender_pass                  the whole pass.
 //   sender_pass_loads            the two loads it starts with (ListFiles::loadWithBytes).
-//   sender_pass_log_text         the text of its log lines that name both lists.
+//   sender_pass_log_text         its log lines that name both lists, through the log as the pass
+//                                writes them.
 //   sender_pass_sends            its 10 sends through the message centre (the outbox, each line
 //                                flushed to disk).
 //   sender_pass_pending_rewrite  its one rewrite of the pending list, 990 records left.
@@ -52,8 +53,9 @@ const plat::Date kNow = plat::Date::fromUnixSeconds(1806226260.0); // 2027-03-28
 struct Files {
     QString pendingPath, historyPath;
     QByteArray pendingBytes, historyBytes;
-    plat::Array due;  // the records the pass sends, in order
-    plat::Array left; // the pending list after the pass
+    plat::Array due;          // the records the pass sends, in order
+    plat::Array duePositions; // theirs in the pending list, as the pass logs them
+    plat::Array left;         // the pending list after the pass
 };
 Files gFiles;
 
@@ -69,6 +71,8 @@ bool setUp() {
         pending.push_back(due ? seedRecord(now - 60.0 - i, i)
                               : seedRecord(now + 3600.0 + 60.0 * i, i));
         (due ? gFiles.due : gFiles.left).push_back(pending.back());
+        if (due)
+            gFiles.duePositions.emplace_back(i);
     }
     plat::Array history;
     for (int i = 0; i < kHistory; ++i)
@@ -132,14 +136,12 @@ void BM_LogText(benchmark::State& state) {
         state.SkipWithError("the lists did not load");
         return;
     }
-    plat::Array after = *history;
-    after.insert(after.end(), gFiles.due.begin(), gFiles.due.end());
+    std::optional<plat::Array> after = *history;
+    after->insert(after->end(), gFiles.due.begin(), gFiles.due.end());
+    const std::optional<plat::Array> left = gFiles.left;
     for (auto _ : state) {
-        QString first = plat::format("savearray=%@", plat::Value(*pending));
-        QString last = plat::format("comit tobe= %@, his = %@, oper = %@", plat::Value(gFiles.left),
-                                    plat::Value(after), plat::Array{});
-        benchmark::DoNotOptimize(first.data());
-        benchmark::DoNotOptimize(last.data());
+        plat::NSLog("savearray=%@", pending);
+        plat::NSLog("comit tobe= %@, his = %@, oper = %@", left, after, gFiles.duePositions);
     }
 }
 

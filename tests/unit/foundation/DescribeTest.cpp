@@ -249,8 +249,9 @@ TEST(Describe, TheLogWritesAListOfAllOfThemAmongOtherArguments) {
     const std::optional<Array> loaded = list, missing;
     EXPECT_EQ(loggedText([&] { NSLog("savearray=%@", loaded); }).toStdString(),
               "savearray=" + described);
-    EXPECT_EQ(loggedText([&] { NSLog("tobe= %@, his = %@|%8@|", missing, loaded, missing); })
-                  .toStdString(),
+    EXPECT_EQ(loggedText([&] {
+                  NSLog("tobe= %@, his = %@|%8@|", missing, loaded, missing);
+              }).toStdString(),
               "tobe= (null), his = " + described + "|  (null)|");
     EXPECT_EQ(format("%@ %@", missing, loaded).toStdString(), "(null) " + described);
 }
