@@ -589,10 +589,10 @@ private:
 // None where the bytes are not of that form, or a piece is not read whole; the document is then
 // read at once, which decides. So pieces are taken only where they read as the whole would:
 // the header and trailer the printer writes around the list, and between them elements and
-// text alone, no NUL byte (which would end a piece early), no comment, CDATA, processing
-// instruction or declaration. Each piece ends before an item's line ("\n\t<"); should that line
-// stand deeper in a file someone else indented, the piece is not whole and the file is read at
-// once.
+// text alone, no NUL byte (which would end a piece early), no byte order mark at a piece's start
+// (which pugixml would skip), no comment, CDATA, processing instruction or declaration. Each piece
+// ends before an item's line ("\n\t<"); should that line stand deeper in a file someone else
+// indented, the piece is not whole and the file is read at once.
 std::optional<Value> readListInPieces(const QByteArray& bytes, std::size_t pieceBytes) {
     constexpr std::string_view kListOpen = "<array>\n", kListClose = "</array>\n";
     const std::string_view all(bytes.constData(), std::size_t(bytes.size()));
@@ -623,7 +623,8 @@ std::optional<Value> readListInPieces(const QByteArray& bytes, std::size_t piece
                 break;
             }
         const std::string_view text = items.substr(at, stop - at);
-        if (text.find('\0') != std::string_view::npos || holdsMarkup(text))
+        if (text.find('\0') != std::string_view::npos || text.starts_with("\xEF\xBB\xBF") ||
+            holdsMarkup(text))
             return std::nullopt;
         piece.assign(text.begin(), text.end());
         if (!document.load_buffer_inplace(piece.data(), piece.size(),

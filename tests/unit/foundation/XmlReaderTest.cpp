@@ -264,6 +264,8 @@ TEST(XmlReader, PiecesReadAsTheWholeDocument) {
         {"the list closed and another begun",
          "\t<string>a</string>\n</array>\n</plist>\n<plist>\n<array>\n\t<string>b</string>\n",
          std::nullopt},
+        {"a byte order mark before the first item", "\xEF\xBB\xBF\t<string>a</string>\n",
+         std::nullopt},
         {"text after the last item", "\t<string>a</string>\n,", std::nullopt},
         {"text between items", "\t<string>a</string>\n\tx\n\t<string>b</string>\n", std::nullopt},
         {"an item left open", "\t<array>\n\t<string>a</string>\n", std::nullopt},
