@@ -7,7 +7,7 @@ namespace plat {
 namespace {
 
 // Days since 1970-01-01 of a proleptic Gregorian date, and back (Howard Hinnant's algorithms).
-std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+constexpr std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
     y -= m <= 2;
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
     const auto yoe = static_cast<unsigned>(y - era * 400);
@@ -26,6 +26,16 @@ void civilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
     d = doy - (153 * mp + 2) / 5 + 1;
     m = mp < 10 ? mp + 3 : mp - 9;
     y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2);
+}
+
+// A leap second written at the end of the last year falls on the year after it, whose dates no
+// list holds (the printer could not write it back): the first second after the list's years.
+constexpr double kEndOfListYears = double(daysFromCivil(kLastListYear + 1, 1, 1)) * 86400.0;
+
+std::optional<double> inListYears(std::optional<double> seconds) {
+    if (seconds && *seconds >= kEndOfListYears)
+        return std::nullopt;
+    return seconds;
 }
 
 bool isAsciiSpace(char c) {
@@ -128,7 +138,7 @@ std::optional<double> parseIsoDate(const char* begin, const char* end) {
             digits(14, 2, minute) && digits(17, 2, second)) {
             if (year < kFirstListYear)
                 return std::nullopt;
-            return CivilTime{year, month, day, hour, minute, second}.toUnixSeconds();
+            return inListYears(CivilTime{year, month, day, hour, minute, second}.toUnixSeconds());
         }
     }
     while (begin < end && isAsciiSpace(*begin))
@@ -171,14 +181,14 @@ std::optional<double> parseIsoDate(const char* begin, const char* end) {
                       static_cast<unsigned>(hour),
                       static_cast<unsigned>(minute),
                       static_cast<unsigned>(second)};
-    return t.toUnixSeconds();
+    return inListYears(t.toUnixSeconds());
 }
 
 std::optional<double> IsoDateReader::read(const char* begin, const char* end) {
     const bool usualForm = end - begin == kIsoDateLength && begin[10] == 'T' && begin[19] == 'Z';
     if (usualForm && m_known && std::memcmp(begin, m_day, sizeof m_day) == 0)
         if (const std::optional<unsigned> second = secondOfDay(begin + 11))
-            return m_dayStart + *second;
+            return inListYears(m_dayStart + *second);
     const std::optional<double> seconds = parseIsoDate(begin, end);
     if (seconds && usualForm)
         if (const std::optional<unsigned> second = secondOfDay(begin + 11)) {

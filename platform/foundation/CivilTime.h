@@ -38,7 +38,7 @@ constexpr int kIsoDateLength = 20;
 
 // "YYYY-MM-DDTHH:MM:SS[.fff]Z" with ASCII white space around it and a year of one to four
 // digits, as libplist writes them: whole seconds, a fraction dropped. None for any other text,
-// or a date outside the years 1 to 9999.
+// or a date outside the years 1 to 9999 (a leap second at the end of 9999 too).
 std::optional<double> parseIsoDate(const char* begin, const char* end);
 
 // parseIsoDate for many dates one after another: those of a list mostly fall on the day of the

@@ -151,6 +151,16 @@ TEST(XmlReader, NumbersDatesDataAndBooleansInEveryForm) {
          "<date>2027-03-28T09:30:00Z</date><date>2027-03-28T09:3a:00Z</date>", std::nullopt},
         {"a dash in the time after a date of that day",
          "<date>2027-03-28T09:30:00Z</date><date>2027-03-28T09-30:00Z</date>", std::nullopt},
+        // 23:59:60 of the last day of 9999 is a second of the year 10000, which no list holds:
+        // the printer could not write it back.
+        {"the last second of the last year", "<date>9999-12-31T23:59:59Z</date>",
+         Array{Date::fromUnixSeconds(253402300799.0)}},
+        {"a leap second at the end of the last year", "<date>9999-12-31T23:59:60Z</date>",
+         std::nullopt},
+        {"a leap second at the end of the last year, written otherwise",
+         "<date> 9999-12-31T23:59:60.5Z </date>", std::nullopt},
+        {"a leap second at the end of the last year after a date of that day",
+         "<date>9999-12-31T00:00:00Z</date><date>9999-12-31T23:59:60Z</date>", std::nullopt},
         {"data in lines, unpadded, empty",
          "<data>AAE=</data><data>\n\tAAEC\n\tAw==\n\t</data><data>AAE</data><data/><data>\n</data>",
          Array{bytes("\0\1", 2), bytes("\0\1\2\3", 4), bytes("\0\1", 2), QByteArray(),
