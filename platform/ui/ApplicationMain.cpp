@@ -104,7 +104,9 @@ int applicationMain(int argc, char** argv) {
     if (mainObjects.isEmpty())
         return 1;
 
-    fonts.waitUntilRead(); // the device shows the window next, and lays out its text
+    // The device shows the window next and lays out its text: from the moment fontconfig is
+    // read, that waits (if at all) only for the rest of Qt's font database.
+    fonts.waitUntilConfigured();
     if (int status = runLaunchHooks(LaunchPhase::AfterInterfaceLoaded, arguments); status != -1)
         return status;
 

@@ -72,13 +72,23 @@ void FontWarmup::fillQtDatabase() {
     tell(Step::FillQtDatabase);
 }
 
-void FontWarmup::waitUntilRead() {
-    tell(Step::Finish); // no go came: the thread ends after fontconfig
-    std::unique_lock lock(m_mutex);
+void FontWarmup::letOntoEveryProcessor() {
     if (m_placed && !m_done) {
         pthread_setaffinity_np(m_thread, sizeof m_allowed, &m_allowed);
         m_placed = false;
     }
+}
+
+void FontWarmup::waitUntilConfigured() {
+    std::unique_lock lock(m_mutex);
+    letOntoEveryProcessor();
+    m_changed.wait(lock, [this] { return m_configured || m_done; });
+}
+
+void FontWarmup::waitUntilRead() {
+    tell(Step::Finish); // no go came: the thread ends after fontconfig
+    std::unique_lock lock(m_mutex);
+    letOntoEveryProcessor();
     m_changed.wait(lock, [this] { return m_done; });
 }
 
@@ -87,9 +97,12 @@ void FontWarmup::run() {
     Step step;
     {
         std::unique_lock lock(m_mutex);
+        m_configured = true;
+        m_changed.notify_all();
         m_changed.wait(lock, [this] { return m_step != Step::WaitingForQt; });
         step = m_step;
     }
+    // Under Qt's own lock, which text laid out meanwhile waits for.
     if (step == Step::FillQtDatabase)
         QFontDatabase::families(); // its first use fills the database
     {

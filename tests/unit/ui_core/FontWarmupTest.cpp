@@ -47,6 +47,19 @@ INSTANTIATE_TEST_SUITE_P(
                               w.waitUntilRead();
                           }},
                       Way{"FilledNeverWaited", [](plat::FontWarmup& w) { w.fillQtDatabase(); }},
+                      Way{"FilledThenConfigured",
+                          [](plat::FontWarmup& w) {
+                              w.fillQtDatabase();
+                              w.waitUntilConfigured();
+                          }},
+                      Way{"ConfiguredWithoutQt", [](plat::FontWarmup& w) { w.waitUntilConfigured(); }},
+                      Way{"ConfiguredThenFilledThenWaited",
+                          [](plat::FontWarmup& w) {
+                              w.waitUntilConfigured();
+                              w.fillQtDatabase();
+                              w.waitUntilConfigured();
+                              w.waitUntilRead();
+                          }},
                       Way{"WaitedThenFilled",
                           [](plat::FontWarmup& w) {
                               w.waitUntilRead();
@@ -64,8 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Text the main thread lays out while the thread still fills the font database (each test runs
 // in a process of its own, so the database is not filled yet) gets the font it gets once the
-// database is whole: it never sees a half-filled database, which would give it another one.
-TEST(FontWarmupTest, TextLaidOutMeanwhileGetsTheFontOfTheWholeDatabase) {
+// database is whole: it never sees a half-filled database, which would give it another one. So
+// laid out at once, and so laid out as the launch does, once the configuration is read.
+class FontWarmupMeanwhile : public ::testing::TestWithParam<bool> {};
+
+TEST_P(FontWarmupMeanwhile, TextLaidOutGetsTheFontOfTheWholeDatabase) {
     QFont plain;
     QFont bold;
     bold.setBold(true);
@@ -76,6 +92,8 @@ TEST(FontWarmupTest, TextLaidOutMeanwhileGetsTheFontOfTheWholeDatabase) {
     {
         plat::FontWarmup warmup;
         warmup.fillQtDatabase();
+        if (GetParam())
+            warmup.waitUntilConfigured();
         for (const QFont& font : fonts) {
             EXPECT_GT(QFontMetricsF(font).horizontalAdvance(QStringLiteral("No messages")), 0);
             meanwhile << QFontInfo(font).family();
@@ -97,5 +115,10 @@ TEST(FontWarmupTest, TextLaidOutMeanwhileGetsTheFontOfTheWholeDatabase) {
     for (const QString& family : afterwards)
         EXPECT_TRUE(QFontDatabase::families().contains(family)) << family.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Launches, FontWarmupMeanwhile, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& tested) {
+                             return std::string(tested.param ? "OnceConfigured" : "AtOnce");
+                         });
 
 } // namespace
