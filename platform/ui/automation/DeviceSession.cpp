@@ -201,8 +201,6 @@ void embedFirstWindow() {
         s.device->embed(windows.front());
     }
     new AfterFirstPaint(s.device.get(), [] { MessageCenter::sharedMessageCenter().chooseNow(); });
-    if (!launchOptions().background)
-        s.device->show(); // a start into the background shows the device once it is there
 }
 
 int afterInterfaceLoaded(const QStringList&) {
@@ -213,6 +211,11 @@ int afterInterfaceLoaded(const QStringList&) {
 int afterLaunch(const QStringList&) {
     Session& s = session();
     embedFirstWindow(); // when the interface phase did not run
+    // Shown once the application has launched: its first screen is laid out with the device
+    // once, and what of it needs no font is made while the font thread still fills Qt's font
+    // database. A start into the background shows the device once it is there.
+    if (!launchOptions().background && s.device)
+        s.device->show();
     if (launchOptions().background && s.device) {
         // Launched, then at once to the background, as after Home: the device comes up
         // minimised on its home screen, and restoring it brings the application back.
