@@ -8,6 +8,8 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -228,10 +230,32 @@ std::optional<Date> DateFormatter::dateFromString(const QString& text) const {
 
 QString DateFormatter::localizedStringFromDate(const Date& date, DateFormatterStyle dateStyle,
                                                DateFormatterStyle timeStyle) {
-    DateFormatter formatter;
-    formatter.setDateStyle(dateStyle);
-    formatter.setTimeStyle(timeStyle);
-    return formatter.stringFromDate(date);
+    // Making an ICU formatter costs several times the formatting itself, and a list's rows
+    // format one date after another in the same few styles: each thread keeps one formatter a
+    // style pair, made anew when the locale or the time zone is no longer the one it has.
+    struct Kept {
+        QString locale;
+        QString zone;
+        std::unique_ptr<DateFormatter> formatter;
+    };
+    constexpr std::size_t kStyles = 5;
+    thread_local std::array<Kept, kStyles * kStyles> kept;
+    const auto index = [](DateFormatterStyle style) {
+        return std::min(static_cast<std::size_t>(style), kStyles - 1);
+    };
+    Kept& slot = kept[index(dateStyle) * kStyles + index(timeStyle)];
+    const Locale locale = Locale::currentLocale();
+    const TimeZone zone = TimeZone::systemTimeZone();
+    if (!slot.formatter || slot.locale != locale.identifier() || slot.zone != zone.name()) {
+        slot.formatter = std::make_unique<DateFormatter>();
+        slot.formatter->setLocale(locale);
+        slot.formatter->setTimeZone(zone);
+        slot.formatter->setDateStyle(dateStyle);
+        slot.formatter->setTimeStyle(timeStyle);
+        slot.locale = locale.identifier();
+        slot.zone = zone.name();
+    }
+    return slot.formatter->stringFromDate(date);
 }
 
 } // namespace plat

@@ -129,6 +129,37 @@ TEST(DateFormatter, NewFormattersTakeTheCurrentLocaleAndTheDevicesZone) {
     EXPECT_EQ(TimeZone::systemTimeZone().name(), "Europe/Berlin");
 }
 
+// The styled strings come from formatters kept between calls: a change of locale or zone in
+// between must still show in the next string, in whichever order the styles come.
+TEST(DateFormatter, StyledStringsFollowALocaleOrZoneChangedBetweenCalls) {
+    struct Case {
+        const char* lang;
+        const char* tz;
+        const char* date; // Short, None
+        QString time;     // None, Short
+    };
+    const std::vector<Case> cases = {
+        {"en_US.UTF-8", "UTC", "3/28/27", "9:30" + kNarrowSpace + "AM"},
+        {"de_DE.UTF-8", "UTC", "28.03.27", "09:30"},
+        {"de_DE.UTF-8", "Asia/Tokyo", "28.03.27", "18:30"},
+        {"en_US.UTF-8", "Asia/Tokyo", "3/28/27", "6:30" + kNarrowSpace + "PM"},
+        {"en_US.UTF-8", "UTC", "3/28/27", "9:30" + kNarrowSpace + "AM"},
+    };
+    ScopedEnv all("LC_ALL", std::nullopt), time("LC_TIME", std::nullopt);
+    for (int round = 0; round < 2; ++round)
+        for (const auto& c : cases) {
+            ScopedEnv lang("LANG", QByteArray(c.lang)), tz("TZ", QByteArray(c.tz));
+            EXPECT_EQ(DateFormatter::localizedStringFromDate(kSendTime, DateFormatterStyle::Short,
+                                                             DateFormatterStyle::None),
+                      c.date)
+                << c.lang << " " << c.tz;
+            EXPECT_EQ(DateFormatter::localizedStringFromDate(kSendTime, DateFormatterStyle::None,
+                                                             DateFormatterStyle::Short),
+                      c.time)
+                << c.lang << " " << c.tz;
+        }
+}
+
 TEST(DateFormatter, ParsesOnlyAWholeDate) {
     DateFormatter f;
     f.setLocale(Locale::withIdentifier("en_US"));
