@@ -8,6 +8,11 @@ program_check_begin() {
     trap program_check_end EXIT
     mkdir -p "$scratch/container" "$scratch/run"
     chmod -R go-rwx "$scratch"
+    # Every instance of the check in one setting of its own: no desktop, bus or container of the
+    # caller's, one locale and zone.
+    export TZ=UTC LANG=en_US.UTF-8 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch/run"
+    unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY VELLORO_SMS_CONTAINER LC_ALL LC_TIME \
+        LC_MESSAGES
 }
 program_check_end() {
     [ -n "$first" ] && kill -KILL "$first" 2>/dev/null

@@ -12,8 +12,6 @@ program_check_begin
 cp -R "$here/due-message-in-background.container/." "$scratch/container/"
 mkfifo "$scratch/container/Documents/historySent.plist"
 chmod -R go-rwx "$scratch"
-export TZ=UTC LANG=en_US.UTF-8 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch/run"
-unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY VELLORO_SMS_CONTAINER LC_ALL
 fail() {
     echo "second-launch-during-pass: $*"
     show_logs first second

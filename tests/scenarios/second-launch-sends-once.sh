@@ -12,8 +12,6 @@ program_check_begin
 # The pending list of the background scenario: one message due at 09:30, one later.
 cp -R "$here/due-message-in-background.container/." "$scratch/container/"
 chmod -R go-rwx "$scratch"
-export TZ=UTC LANG=en_US.UTF-8 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch/run"
-unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY VELLORO_SMS_CONTAINER LC_ALL
 outbox="$scratch/container/Telephony/outbox.jsonl"
 sends() { [ -f "$outbox" ] && wc -l <"$outbox" || echo 0; }
 fail() {

@@ -5,19 +5,9 @@
 set -uo pipefail
 program=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
-scratch=$(mktemp -d)
-first=""
-cleanup() {
-    [ -n "$first" ] && kill -KILL "$first" 2>/dev/null
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
 # shellcheck source=first-instance.sh
 source "$here/first-instance.sh"
-mkdir -p "$scratch/container" "$scratch/run"
-chmod -R go-rwx "$scratch"
-export TZ=UTC QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch/run"
-unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY VELLORO_SMS_CONTAINER
+program_check_begin
 fail() { echo "second-launch: $*"; echo "--- first instance's log:"; cat "$scratch/first.log"; exit 1; }
 
 start_first_instance "$scratch/first.log"

@@ -13,8 +13,6 @@ mkdir -p "$scratch/other"
 cp -R "$here/due-message-in-background.container/." "$scratch/container/"
 ln -s "$scratch/container/Documents" "$scratch/other/Documents"
 chmod -R go-rwx "$scratch"
-export TZ=UTC LANG=en_US.UTF-8 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch/run"
-unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY VELLORO_SMS_CONTAINER LC_ALL
 fail() {
     echo "shared-documents: $*"
     show_logs first second third
